@@ -1,0 +1,183 @@
+// The headless platform: the whole game without a display, for tests, the scripted driver,
+// self-play and benchmarks. A scripted user answers every window from a source of actions;
+// the canvas records every draw call; windows, sounds, pauses and draws are logged, in order,
+// as transcript lines; the processor clock advances instantly; the random source returns
+// scripted values first and a seeded generator after.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tc::headless {
+
+// One draw call on the recording canvas.
+struct DrawCall {
+    enum class Op { FillRect, OutlineRect, FillEllipse, OutlineEllipse, Line, Text, Image, Visible };
+    Op op = Op::FillRect;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // corners; centre and semi-axes; line ends; text origin
+    int lineWidth = 1;                   // width used by outlines and lines
+    Rgb colour{};
+    std::string text;                    // text, or image resource name
+    FontSpec font{};
+};
+
+class RecordingCanvas : public Canvas {
+public:
+    void fillRect(int x1, int y1, int x2, int y2, Rgb colour) override;
+    void outlineRect(int x1, int y1, int x2, int y2, Rgb colour) override;
+    void fillEllipse(int cx, int cy, int rx, int ry, Rgb colour) override;
+    void outlineEllipse(int cx, int cy, int rx, int ry, Rgb colour) override;
+    void setLineWidth(int width) override;
+    void line(int x1, int y1, int x2, int y2, int width, Rgb colour) override;
+    void text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour) override;
+    // A deterministic width: characters × the font's width (or 0.5 × height when width is 0).
+    int textWidth(const std::string& s, const FontSpec& font) override;
+    void image(const std::string& resource, int x, int y) override;
+    void makeVisible() override;
+
+    std::vector<DrawCall> calls;
+    bool recording = true;  // off: calls are counted but not kept (benchmarks, long games)
+    std::size_t count = 0;
+    void clear() { calls.clear(); count = 0; }
+
+private:
+    int lineWidth_ = 1;
+};
+
+// One action of the scripted user.
+struct Action {
+    enum class Kind {
+        Press,    // press the button with this label (text)
+        Click,    // a click at pixel (x, y) of the field's graphics region, button 1 or 2
+        Field,    // put text into the n-th editable field (from 1) of the waiting window
+        Select,   // choose row n (from 1) of the waiting window's list box
+        Radio,    // switch on the radio button or toggle with this label (text)
+    };
+    Kind kind = Kind::Press;
+    std::string text;
+    int x = 0, y = 0, button = 1, n = 0;
+    int scriptLine = 0;  // for error messages; 0 = not from a script
+    std::string source;  // the script line as written, for the transcript ("> ...")
+};
+
+// Where actions come from. next() is asked whenever the program waits; it returns nothing
+// when the script has run out.
+class ActionSource {
+public:
+    virtual ~ActionSource() = default;
+    virtual std::optional<Action> next() = 0;
+};
+
+// A plain queue of actions.
+class QueueSource : public ActionSource {
+public:
+    std::deque<Action> actions;
+    std::optional<Action> next() override;
+};
+
+// Thrown by the headless platform to stop the program from inside a wait; caught by the
+// harness (the scripted driver, a test) that started it. Game code never catches it.
+struct ScriptEnded : std::runtime_error {
+    explicit ScriptEnded(const std::string& waitingAt)
+        : std::runtime_error("script ended"), waitingAt(waitingAt) {}
+    std::string waitingAt;  // caption or bar prompt of what was waiting
+};
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a window or bar shows, as the transcript prints it.
+struct ShownWindow {
+    bool isBar = false;
+    std::string caption;              // windows
+    std::vector<std::string> lines;   // windows: text lines as shown (trailing blanks cut)
+    std::string prompt;               // bar: the bar's text (trailing blanks cut)
+    std::vector<std::string> buttons; // labels in order
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform(int width = 1920, int height = 1080);
+
+    // Actions: either a source set here, or the built-in queue.
+    void setSource(ActionSource* source) { source_ = source; }
+    QueueSource& queue() { return queue_; }
+    void press(const std::string& label);
+    void clickPixel(int x, int y, int button);
+    void typeField(int n, const std::string& text);
+    void select(int n);
+    void radio(const std::string& label);
+
+    // While on, a window whose only button is "OK" is answered by pressing it.
+    void setAutoOk(bool on) { autoOk_ = on; }
+    // Values the next draws return, before the seeded generator is used again.
+    void scriptDraws(const std::vector<double>& values);
+    void seed(std::uint64_t s);
+
+    // Transcript: one line per event, in order (see the scripted driver). Also passed to the
+    // sink as it happens, when one is set.
+    std::vector<std::string> transcript;
+    std::function<void(const std::string&)> sink;
+    bool keepTranscript = true;
+    // Called before each wait (after the lines that show what is waiting).
+    std::function<void()> onWait;
+
+    // Logs.
+    std::vector<ShownWindow> windows;       // every window and bar shown
+    std::vector<std::string> sounds;        // every sound played
+    std::vector<double> pauses;             // every pause asked for
+    std::vector<double> draws;              // every value uniform() returned
+    RecordingCanvas& canvas() { return canvas_; }
+    const ShownWindow* lastWindow() const { return windows.empty() ? nullptr : &windows.back(); }
+    bool fieldWindowIsOpen() const { return fieldOpen_; }
+
+    // Platform
+    int screenWidth() override { return width_; }
+    int screenHeight() override { return height_; }
+    void showModal(const Window& window) override;
+    void openFieldWindow(int regionHeight, Rgb background) override;
+    void closeFieldWindow() override;
+    Canvas& fieldCanvas() override { return canvas_; }
+    void fieldEvent(const std::vector<Item>& bar,
+                    const std::function<bool(int, int, int)>& onMouse) override;
+    void playSound(const std::string& name) override;
+    double processorTime() override;
+    void notePause(double seconds) override;
+    double uniform() override;
+    void seedFromTime() override;
+    void trace(const std::string& kind, const std::string& text) override;
+
+    // Renders a window description as the transcript shows it.
+    static ShownWindow describe(const Window& window);
+    static ShownWindow describeBar(const std::vector<Item>& bar);
+
+private:
+    void emit(const std::string& line);
+    Action nextAction(const ShownWindow& waiting);
+    // Applies actions to a waiting window until one closes it.
+    void runWindow(const std::vector<Item>& items, const ShownWindow& shown,
+                   const std::function<bool(int, int, int)>* onMouse, bool isBar);
+
+    int width_, height_;
+    RecordingCanvas canvas_;
+    QueueSource queue_;
+    ActionSource* source_ = nullptr;
+    bool autoOk_ = false;
+    bool fieldOpen_ = false;
+    double clock_ = 0.0;
+    std::deque<double> scripted_;
+    std::mt19937_64 rng_{12345};
+    bool seededFromTime_ = false;
+    bool explicitSeed_ = false;
+};
+
+}  // namespace tc::headless

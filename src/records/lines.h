@@ -1,0 +1,34 @@
+// Fixed-column text lines: every file of the game is made of them. Labels are padded with
+// blanks to a fixed width, numbers right-aligned in fixed widths and read back from the same
+// columns with blanks ignored, logical values one letter T or F, draws 15 columns with 12
+// decimals. One small set of helpers writes and reads them all; readers accept LF and CRLF.
+#pragma once
+
+#include <string>
+
+namespace tc {
+
+// The text without trailing blanks.
+std::string rtrim(const std::string& s);
+// Exactly n characters: cut, or padded with blanks on the right.
+std::string fixedText(const std::string& s, int n);
+// Right-aligned in width columns; a value that does not fit is written whole (wider).
+std::string rightInt(long long value, int width);
+// "T" or "F".
+std::string logical(bool value);
+// A draw line: the value right-aligned in 15 columns with exactly 12 decimals.
+std::string drawLine(double value);
+// The value as written in a draw line (rounded to 12 decimals), as a reader gets it back.
+double roundDraw(double value);
+
+// Readers. Columns are counted from 1; a field runs from col for width characters (a
+// shorter line simply ends early). Blanks around the value are ignored. They return false
+// when the field holds no value of the kind (empty, or other characters).
+bool readIntField(const std::string& line, int col, int width, int& out);
+bool readLogicalField(const std::string& line, int col, bool& out);
+// The whole line as a draw: a decimal number, blanks around it ignored.
+bool readDrawField(const std::string& line, double& out);
+// Characters col..col+width-1 (blank-padded when the line is shorter).
+std::string columns(const std::string& line, int col, int width);
+
+}  // namespace tc

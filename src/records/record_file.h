@@ -1,0 +1,85 @@
+// A record file of a game (the game record or the draw log): kept open for a whole game or
+// replay, both appended to and read, with a read position that can step back one line and
+// rewind. Every appended line reaches the disk at once (written and flushed), so a crash
+// loses nothing already played. The lines are also held in memory, which makes reading,
+// stepping back and rewinding cheap for a replay.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tc {
+
+// Where a read went wrong: the file, the 1-based line number and what is wrong.
+struct FileError {
+    std::string file;
+    int line = 0;
+    std::string what;
+    bool empty() const { return what.empty(); }
+    std::string message() const;  // "FILE, line N: WHAT" (or without the line when 0)
+};
+
+class RecordFile {
+public:
+    enum class Mode {
+        Existing,        // open an existing file; fails when it is missing
+        CreateIfMissing, // open, creating an empty file when missing; keeps its content
+        Truncate,        // create or rewrite from empty
+    };
+
+    RecordFile() = default;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    ~RecordFile();
+
+    // Opens the file; the read position is its first line. False (with error()) on failure.
+    bool open(const std::string& path, Mode mode);
+    void close();
+    bool isOpen() const { return open_; }
+    const std::string& path() const { return path_; }
+
+    // Appends one line at the end of the file (written and flushed now). False on a write
+    // failure (full disk, ...), with error().
+    bool append(const std::string& line);
+
+    // Reads the next line (without its line end) and advances. False at the end of the file.
+    bool readLine(std::string& out);
+    // The read position moves back one line (no effect at the first line).
+    void stepBack();
+    void rewind();
+    // Moves the read position past the last line.
+    void seekEnd();
+    std::size_t position() const { return pos_; }   // index of the next line to read
+    std::size_t lineCount() const { return lines_.size(); }
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool atEnd() const { return pos_ >= lines_.size(); }
+
+    // Typed reads of the next line, by the game record's layouts. Each returns false and sets
+    // error() when the file has ended or the line does not hold the value in its columns.
+    bool readLabel(std::string& label12);              // first 12 characters, blank-padded
+    bool readLogical12(bool& v);                       // label, then T/F in column 13
+    bool readInt12(int width, int& v);                 // label, then an integer in 13..12+width
+    bool readText12(int width, std::string& v);        // label, then text in 13..12+width
+    bool readInt16(int width, int& v);                 // 16-column label, integer from column 17
+
+    const FileError& error() const { return error_; }
+    void clearError() { error_ = {}; }
+
+private:
+    bool fail(const std::string& what, std::size_t lineIndex);
+    std::string path_;
+    bool open_ = false;
+    std::vector<std::string> lines_;
+    std::size_t pos_ = 0;
+    FileError error_;
+};
+
+// Writes all lines to path through a temporary file in the same directory that is then
+// moved over it, so a failure midway never leaves a half-written file. False on failure.
+bool replaceFileLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Reads every line of a text file (LF or CRLF). False when it cannot be opened.
+bool readAllLines(const std::string& path, std::vector<std::string>& out);
+
+}  // namespace tc

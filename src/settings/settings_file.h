@@ -1,0 +1,24 @@
+// "settings.txt": four lines, each a 16-character label and a value from column 17:
+//   "Minimum Squares " + minSquares right-aligned in 4 columns
+//   "Maximum Squares " + maxSquares right-aligned in 4 columns
+//   "Replay Speed    " + replaySpeed, 8 characters as held
+//   "Mute Sound      " + three blanks and T or F
+#pragma once
+
+#include <string>
+
+namespace tc {
+
+inline const std::string SETTINGS_FILE = "settings.txt";
+
+// Loads the file into GLOBAL (minSquares, maxSquares, replaySpeed, muteSound) and derives
+// replayDelay. A missing, short or unreadable file gives the defaults 3, 6, "moderate", not
+// muted; nothing is reported.
+void loadSettings();
+// Writes the file from scratch. False when it cannot be written.
+bool saveSettings();
+// replayDelay from replaySpeed: "slow" 0.8, "moderate" 0.45, "fast" 0.3; another word leaves
+// it unchanged.
+void deriveReplayDelay();
+
+}  // namespace tc

@@ -1,0 +1,53 @@
+#include "support/test_support.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "display/metrics.h"
+
+namespace tc::test {
+
+namespace {
+std::unique_ptr<headless::HeadlessPlatform> current;
+}
+
+headless::HeadlessPlatform& freshGame(int width, int height) {
+    resetGlobal();
+    current = std::make_unique<headless::HeadlessPlatform>(width, height);
+    setPlatform(current.get());
+    COLORS();
+    GLOBAL.screenWidth = width;
+    GLOBAL.screenHeight = height;
+    computeMetrics();
+    return *current;
+}
+
+TempDir::TempDir() {
+    std::random_device rd;
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("turfclash-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(dir_, ec);
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::filesystem::path& p, const std::string& content) {
+    std::ofstream out(p, std::ios::binary);
+    out << content;
+}
+
+}  // namespace tc::test

@@ -1,0 +1,33 @@
+// Shared fixtures for the tests: a fresh GLOBAL with metrics for a screen, a headless platform,
+// and a temporary working directory.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/global.h"
+#include "platform/headless/headless.h"
+
+namespace tc::test {
+
+// Resets GLOBAL, installs a fresh headless platform of the given size, fills the palette and
+// computes the metrics.
+headless::HeadlessPlatform& freshGame(int width = 1920, int height = 1080);
+
+// A temporary directory that becomes the working directory while the object lives.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path old_;
+};
+
+std::string readFile(const std::filesystem::path& p);
+void writeFile(const std::filesystem::path& p, const std::string& content);
+
+}  // namespace tc::test
