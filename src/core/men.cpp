@@ -12,11 +12,13 @@ int offenseMan(int k) { return GLOBAL.redOnOffense ? k : k + 11; }
 int defenseMan(int k) { return GLOBAL.redOnOffense ? k + 11 : k; }
 int offenseQB() { return offenseMan(8); }
 
+bool inPlay(int man) { return GLOBAL.onFieldPending[man]; }
+
 void removeMan(int man) {
-    if (GLOBAL.replayMode)
-        GLOBAL.onFieldPending[man] = false;
-    else
-        GLOBAL.onField[man] = false;
+    // onFieldPending always holds whether the man still takes part in the play; onField is
+    // what the picture shows, which in a replay catches up when the animation reaches it.
+    GLOBAL.onFieldPending[man] = false;
+    if (!GLOBAL.replayMode) GLOBAL.onField[man] = false;
 }
 
 }  // namespace tc

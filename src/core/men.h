@@ -15,6 +15,9 @@ int offenseMan(int k);
 int defenseMan(int k);
 // The offense's quarterback (8 when RED has the ball, else 19).
 int offenseQB();
+// The man still takes part in the play (not removed by a block, tackle or fumble). Rules ask
+// this rather than onField, which in a replay follows the animation.
+bool inPlay(int man);
 // Takes a man off the field for the rest of the play (in a replay the removal waits in
 // onFieldPending until the animation reaches it).
 void removeMan(int man);

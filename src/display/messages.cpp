@@ -24,6 +24,15 @@ void PLAY_SOUND(const std::string& name) {
     if (!GLOBAL.muteSound) platform().playSound(name);
 }
 
+void resultSound(const std::string& name) {
+    if (GLOBAL.replayMode) {
+        GLOBAL.deferredSound = name;
+        GLOBAL.deferredSound.resize(22, ' ');
+    } else {
+        PLAY_SOUND(name);
+    }
+}
+
 namespace {
 
 Item fontItem(const std::string& face, double size) {

@@ -10,6 +10,9 @@ namespace tc {
 void SECONDS_DELAY(double seconds);
 // Plays a sound resource by name unless the sound is muted.
 void PLAY_SOUND(const std::string& name);
+// A result sound of a click: played now in live play; in a replay held in deferredSound
+// until the animation reaches the action.
+void resultSound(const std::string& name);
 // The result banner across the bottom of the field.
 void RESULT_BANNER(const std::string& text, double seconds);
 // The stray-click notice while the play is to be called (only when offReady).

@@ -33,8 +33,8 @@ RecordFile& drawLog();
 
 // Game-record lines: a 12-character label, then the value from column 13.
 std::string recordLine(const std::string& label, const std::string& value);
-// Appends one game-record line (live play only; the callers check). Write failures are
-// remembered in recordWriteFailed().
+// Appends one game-record line (live play only; the callers check). Write failures (of the
+// game record and of the draw log) are remembered in recordWriteFailed().
 void writeRecord(const std::string& label, const std::string& value);
 void writeRecordInt(const std::string& label, int value, int width);
 void writeRecordLogical(const std::string& label, bool value);
@@ -44,6 +44,8 @@ void clearRecordWriteFailed();
 // Draw-log header: "minimum squares " + 2-wide minimum, "maximum squares " + maximum,
 // "new_dieRoll_tackle".
 void writeDrawLogHeader(int minSquares, int maxSquares);
+// Appends one draw line to the draw log.
+void writeDrawLine(double value);
 
 // Reads the draw-log header of an archived game (drawLog() open, at its first line): the
 // current, earlier and earliest generations. Sets minSquares, maxSquares, newDieRollTackle

@@ -14,6 +14,8 @@ std::string rtrim(const std::string& s);
 std::string fixedText(const std::string& s, int n);
 // Right-aligned in width columns; a value that does not fit is written whole (wider).
 std::string rightInt(long long value, int width);
+// The text without its trailing blanks, right-aligned in width columns ("   safety").
+std::string rightText(const std::string& s, int width);
 // "T" or "F".
 std::string logical(bool value);
 // A draw line: the value right-aligned in 15 columns with exactly 12 decimals.
@@ -26,6 +28,8 @@ double roundDraw(double value);
 // when the field holds no value of the kind (empty, or other characters).
 bool readIntField(const std::string& line, int col, int width, int& out);
 bool readLogicalField(const std::string& line, int col, bool& out);
+// A logical anywhere in a field of width columns ("   T" in the settings file).
+bool readLogicalField(const std::string& line, int col, int width, bool& out);
 // The whole line as a draw: a decimal number, blanks around it ignored.
 bool readDrawField(const std::string& line, double& out);
 // Characters col..col+width-1 (blank-padded when the line is shorter).

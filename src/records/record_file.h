@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -62,14 +63,20 @@ public:
     bool readInt12(int width, int& v);                 // label, then an integer in 13..12+width
     bool readText12(int width, std::string& v);        // label, then text in 13..12+width
     bool readInt16(int width, int& v);                 // 16-column label, integer from column 17
+    // The draw log's draw lines: a decimal number from 0 to 1.
+    bool readDraw(double& v);
 
     const FileError& error() const { return error_; }
     void clearError() { error_ = {}; }
 
 private:
     bool fail(const std::string& what, std::size_t lineIndex);
+    // The next line for a typed read, or nullptr (with error()) at the end of the file.
+    const std::string* nextForRead();
     std::string path_;
     bool open_ = false;
+    std::FILE* out_ = nullptr;   // append connection, opened at the first append
+    bool needsNewline_ = false;  // the file's last line has no line end yet
     std::vector<std::string> lines_;
     std::size_t pos_ = 0;
     FileError error_;

@@ -65,6 +65,7 @@ struct Action {
     Kind kind = Kind::Press;
     std::string text;
     int x = 0, y = 0, button = 1, n = 0;
+    bool on = true;      // Radio: false switches a toggle off
     int scriptLine = 0;  // for error messages; 0 = not from a script
     std::string source;  // the script line as written, for the transcript ("> ...")
 };
@@ -100,13 +101,16 @@ struct ShownWindow {
     bool isBar = false;
     std::string caption;              // windows
     std::vector<std::string> lines;   // windows: text lines as shown (trailing blanks cut)
-    std::string prompt;               // bar: the bar's text (trailing blanks cut)
+    std::string prompt;               // bar: the bar's text (blanks around it cut)
     std::vector<std::string> buttons; // labels in order
+    std::vector<bool> greyed;         // per button: greyed when shown
 };
 
 class HeadlessPlatform : public Platform {
 public:
     HeadlessPlatform(int width = 1920, int height = 1080);
+    // The screen size, for a harness that learns it before the program starts.
+    void setScreen(int width, int height) { width_ = width; height_ = height; }
 
     // Actions: either a source set here, or the built-in queue.
     void setSource(ActionSource* source) { source_ = source; }
@@ -116,8 +120,10 @@ public:
     void typeField(int n, const std::string& text);
     void select(int n);
     void radio(const std::string& label);
+    void radioOff(const std::string& label);  // switches a toggle off
 
-    // While on, a window whose only button is "OK" is answered by pressing it.
+    // While on, a window whose only button is "OK" (and with nothing to fill in or choose)
+    // is answered by pressing it.
     void setAutoOk(bool on) { autoOk_ = on; }
     // Values the next draws return, before the seeded generator is used again.
     void scriptDraws(const std::vector<double>& values);
@@ -130,6 +136,8 @@ public:
     bool keepTranscript = true;
     // Called before each wait (after the lines that show what is waiting).
     std::function<void()> onWait;
+    // Adds a line of the harness's own (the driver's state lines) to the transcript.
+    void note(const std::string& line) { emit(line); }
 
     // Logs.
     std::vector<ShownWindow> windows;       // every window and bar shown
@@ -139,6 +147,8 @@ public:
     RecordingCanvas& canvas() { return canvas_; }
     const ShownWindow* lastWindow() const { return windows.empty() ? nullptr : &windows.back(); }
     bool fieldWindowIsOpen() const { return fieldOpen_; }
+    int fieldRegionHeight() const { return fieldRegionHeight_; }
+    Rgb fieldBackground() const { return fieldBackground_; }
 
     // Platform
     int screenWidth() override { return width_; }
@@ -173,6 +183,9 @@ private:
     ActionSource* source_ = nullptr;
     bool autoOk_ = false;
     bool fieldOpen_ = false;
+    int fieldRegionHeight_ = 0;
+    Rgb fieldBackground_{};
+    double owedPause_ = 0.0;  // a pause noted before the wait's first reading
     double clock_ = 0.0;
     std::deque<double> scripted_;
     std::mt19937_64 rng_{12345};

@@ -1,0 +1,204 @@
+#include "core/callbacks.h"
+
+#include "core/global.h"
+#include "core/men.h"
+#include "display/carrier_area.h"
+#include "display/messages.h"
+#include "records/game_files.h"
+#include "settings/rules_viewer.h"
+#include "settings/settings_window.h"
+
+namespace tc {
+
+bool CB_EXIT() {
+    GLOBAL.exitPlay = true;
+    writeRecordLogical("exitPlay", true);
+    return true;
+}
+
+bool CB_INSTANT_REPLAY() {
+    GLOBAL.instantReplayRequested = true;
+    return true;
+}
+
+bool CB_OFFREADY() {
+    Global& g = GLOBAL;
+    // The quarterback must stand on the row of one of his five interior linemen.
+    const int qb = offenseQB();
+    bool behindLineman = false;
+    for (int k = 1; k <= 5; ++k)
+        if (g.manRow[offenseMan(k)] == g.manRow[qb]) behindLineman = true;
+    if (!behindLineman) {
+        if (!g.replayMode)
+            illegalWindow(" Invalid Placement",
+                          {"QB must be positioned behind", "an interior lineman."}, 1.2);
+        return true;
+    }
+    g.offReady = true;
+    g.setOffense = false;
+    writeRecordLogical("offReady", true);
+    writeRecordLogical("setOffense", false);
+    return true;
+}
+
+bool CB_DEFREADY() {
+    GLOBAL.defReady = true;
+    writeRecordLogical("defReady", true);
+    return true;
+}
+
+namespace {
+
+bool runCall(int k) {
+    Global& g = GLOBAL;
+    g.runPlay = true;
+    g.playCalled = true;
+    g.manWithBall = offenseMan(k);
+    if (k != 8) {
+        bool eligible = false;
+        BALLCARRIER_ELIGIBLE(g.manWithBall, eligible);
+        if (!eligible) {
+            g.manWithBall = 0;
+            g.playCalled = false;
+        }
+    }
+    writeRecordLogical("runPlay", true);
+    writeRecordLogical("playCalled", g.playCalled);
+    writeRecordInt("manWithBall", g.manWithBall, 2);
+    return true;
+}
+
+}  // namespace
+
+bool CB_Q() { return runCall(8); }
+bool CB_F() { return runCall(9); }
+bool CB_H() { return runCall(10); }
+bool CB_T() { return runCall(11); }
+
+bool CB_ZONE(int n) {
+    Global& g = GLOBAL;
+    g.passPlay = true;
+    g.runPlay = false;
+    g.playCalled = true;
+    g.passZone = n;
+    writeRecordLogical("runPlay", false);
+    writeRecordLogical("passPlay", true);
+    writeRecordLogical("playCalled", true);
+    writeRecordInt("passZone", n, 2);
+    return true;
+}
+
+bool CB_PASS() {
+    GLOBAL.pass = true;
+    GLOBAL.scramble = false;
+    writeRecordLogical("pass", true);
+    writeRecordLogical("scramble", false);
+    return true;
+}
+
+bool CB_SCRAMBLE() {
+    GLOBAL.scramble = true;
+    writeRecordLogical("scramble", true);
+    return true;
+}
+
+bool CB_RULES_INGAME() {
+    SHOW_RULES();
+    GLOBAL.asideEvent = true;
+    return true;
+}
+
+bool CB_MEN_INGAME() {
+    showMenWindow();
+    GLOBAL.asideEvent = true;
+    return true;
+}
+
+bool CB_KEEPGAME() {
+    GLOBAL.keepGameRequested = true;
+    return true;
+}
+
+bool CB_EXTENDGAME() {
+    GLOBAL.extendRequested = true;
+    return true;
+}
+
+bool CB_YES() {
+    GLOBAL.yesPressed = true;
+    return true;
+}
+
+bool CB_RULES() {
+    Global& g = GLOBAL;
+    g.rulesShown = true;
+    g.newGameRequested = g.replayMode = g.quitRequested = false;
+    SHOW_RULES();
+    return true;
+}
+
+bool CB_MEN() {
+    GLOBAL.menShown = true;
+    showMenWindow();
+    return true;
+}
+
+bool CB_SETTINGS() {
+    Global& g = GLOBAL;
+    g.rulesShown = g.newGameRequested = g.replayMode = g.quitRequested = false;
+    SETTINGS_WINDOW();
+    return true;
+}
+
+bool CB_REPLAY() {
+    Global& g = GLOBAL;
+    g.replayMode = true;
+    g.rulesShown = g.menShown = g.newGameRequested = g.quitRequested = false;
+    return true;
+}
+
+bool CB_NEWGAME() {
+    Global& g = GLOBAL;
+    g.newGameRequested = true;
+    g.rulesShown = g.menShown = g.replayMode = g.quitRequested = false;
+    return true;
+}
+
+bool CB_QUIT() {
+    Global& g = GLOBAL;
+    g.quitRequested = true;
+    g.rulesShown = g.menShown = g.newGameRequested = g.replayMode = false;
+    return true;
+}
+
+void showMenWindow() {
+    Window w;
+    w.caption = " Speed and Power of Men";
+    w.background = Rgb{165, 220, 150};
+    w.width = 270;
+    w.height = 480;
+    Item img;
+    img.kind = Item::Kind::Image;
+    img.text = "MENSPDPWR";
+    w.items.push_back(img);
+    Item pb;
+    pb.kind = Item::Kind::PageBreak;
+    w.items.push_back(pb);
+    Item nl;
+    nl.kind = Item::Kind::NewLine;
+    w.items.push_back(nl);
+    Item ret;
+    ret.kind = Item::Kind::Button;
+    ret.text = "RETURN";
+    w.items.push_back(ret);
+    platform().showModal(w);
+}
+
+void BALLCARRIER_ELIGIBLE(int man, bool& eligible) {
+    eligible = BALLCARRIER_ELIGIBLE_SQUARE(man);
+    if (!eligible && !GLOBAL.replayMode)
+        alertWindow(" Ineligible Ballcarrier",
+                    {"The selected back is outside", "the eligible-ballcarrier boundary."}, 1.25);
+}
+
+}  // namespace tc

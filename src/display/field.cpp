@@ -1,0 +1,436 @@
+#include "display/field.h"
+
+#include <cstdlib>
+
+#include "core/callbacks.h"
+#include "core/global.h"
+#include "display/banner.h"
+#include "display/field_draw.h"
+#include "display/messages.h"
+#include "records/game_files.h"
+#include "records/lines.h"
+
+namespace tc {
+
+namespace {
+
+// ---- building bars ----------------------------------------------------------------------
+
+struct Bar {
+    std::vector<Item> items;
+
+    Bar& font(const std::string& face, double size) {
+        Item i;
+        i.kind = Item::Kind::Font;
+        i.text = face;
+        i.size = size;
+        items.push_back(i);
+        return *this;
+    }
+    Bar& colour(Rgb c) {
+        Item i;
+        i.kind = Item::Kind::TextColour;
+        i.colour = c;
+        i.hasColour = true;
+        items.push_back(i);
+        return *this;
+    }
+    Bar& kind(Item::Kind k) {
+        Item i;
+        i.kind = k;
+        items.push_back(i);
+        return *this;
+    }
+    Bar& newLine() { return kind(Item::Kind::NewLine); }
+    Bar& centre() { return kind(Item::Kind::Centre); }
+    Bar& tab(int n = 1) {
+        for (int k = 0; k < n; ++k) kind(Item::Kind::Tab);
+        return *this;
+    }
+    Bar& text(const std::string& s) {
+        Item i;
+        i.kind = Item::Kind::Text;
+        i.text = s;
+        items.push_back(i);
+        return *this;
+    }
+    Bar& button(const std::string& label, std::function<bool()> cb, const Rgb* c = nullptr,
+                const bool* greyed = nullptr) {
+        Item i;
+        i.kind = Item::Kind::Button;
+        i.text = label;
+        i.callback = std::move(cb);
+        if (c) {
+            i.colour = *c;
+            i.hasColour = true;
+        }
+        i.greyed = greyed;
+        items.push_back(i);
+        return *this;
+    }
+    Bar& intField(int* v, int width) {
+        Item i;
+        i.kind = Item::Kind::IntField;
+        i.intVar = v;
+        i.width = width;
+        i.readOnly = true;
+        items.push_back(i);
+        return *this;
+    }
+    Bar& textField(std::string* v, int width) {
+        Item i;
+        i.kind = Item::Kind::TextField;
+        i.textVar = v;
+        i.width = width;
+        i.readOnly = true;
+        items.push_back(i);
+        return *this;
+    }
+};
+
+Rgb offenseColour() { return GLOBAL.redOnOffense ? GLOBAL.colourRed : GLOBAL.colourYellow; }
+
+// "RULES" and "Men", a tab and three spaces, then the large text that follows.
+void commonHead(Bar& b) {
+    b.newLine().centre().font("arial", 1.1);
+    b.button("RULES", CB_RULES_INGAME, &GLOBAL.colourMenuButton);
+    b.button("Men", CB_MEN_INGAME, &GLOBAL.colourMenuButton);
+    b.tab().text("   ").font("arial", 1.6);
+}
+
+void exitButton(Bar& b) {
+    b.font("", 1.0).button("EXIT", CB_EXIT, &GLOBAL.colourExitButton);
+}
+
+void squaresRemaining(Bar& b) {
+    b.font("arial", 2.0).text("Squares Remaining = ").intField(&GLOBAL.squaresRemaining, 1);
+}
+
+bool onFieldClick(int x, int y, int button) {
+    CB_MOUSE(x, y, button);
+    return true;
+}
+
+// The message drawn below the field in a replay.
+void replayMessage(const std::string& text) {
+    Global& g = GLOBAL;
+    FontSpec f;
+    f.face = "verdana";
+    f.height = g.messageFontHeight;
+    f.width = g.messageFontWidth;
+    platform().fieldCanvas().text(g.messageX, g.messageY, text, f, g.colourZoneLine);
+    platform().fieldCanvas().makeVisible();
+}
+
+// ---- the replay's continue question -----------------------------------------------------
+
+void continueQuestion() {
+    Global& g = GLOBAL;
+    g.yesPressed = false;
+    Window w;
+    w.style.noCaption = true;
+    w.style.dropShadow = true;
+    w.style.alwaysOnTop = true;
+    w.background = g.colourZoneLine;
+    Bar b;
+    b.font("arial", 1.2).text(" Continue On To Play ").intField(&g.playNumber, 2);
+    b.newLine().newLine().centre().font("", 1.0);
+    b.button("OK", CB_YES);
+    b.tab();
+    b.button("Quit Replay", nullptr, &g.colourBrightRed);
+    w.items = std::move(b.items);
+    platform().showModal(w);
+    if (g.yesPressed) {
+        g.yesPressed = false;
+        g.replayQuit = false;
+    } else {
+        g.exitPlay = true;
+        g.replayQuit = true;
+    }
+}
+
+// ---- the bars ---------------------------------------------------------------------------
+
+void writeEndPlay() { writeRecordInt("End Play #", GLOBAL.playNumber, 3); }
+
+void liveBar(const std::string& message) {
+    Global& g = GLOBAL;
+    Bar b;
+    if (g.setOffense) {
+        b.colour(offenseColour()).font("arial", 1.1).newLine().centre();
+        b.button("RULES", CB_RULES_INGAME, &g.colourMenuButton);
+        b.button("Men", CB_MEN_INGAME, &g.colourMenuButton);
+        b.tab().text("   ").font("arial", 1.8).text("OFFENSE:  Line Up Men    ");
+        b.font("arial", 1.1).button("Then Click Here to CALL THE PLAY", CB_OFFREADY,
+                                    &g.colourZoneLine);
+        b.tab(3);
+        exitButton(b);
+    } else if (g.offReady) {
+        g.teamColour = offenseColour();
+        b.font("arial", 1.1).newLine().centre();
+        b.button("RULES", CB_RULES_INGAME, &g.colourMenuButton);
+        b.button("Men", CB_MEN_INGAME, &g.colourMenuButton);
+        b.tab().text("   ").font("arial", 1.6).colour(g.teamColour).text("OFFENSE:  Run With  ");
+        b.font("", 1.0);
+        b.button("Q", CB_Q).button("F", CB_F).button("H", CB_H).button("T", CB_T);
+        b.tab().font("arial", 1.6).colour(g.teamColour).text("OR  Pass to Zone  ").font("", 1.0);
+        for (int n = 1; n <= 12; ++n) b.button(std::to_string(n), [n] { return CB_ZONE(n); });
+        b.tab();
+        exitButton(b);
+    } else if (g.setDefense) {
+        b.font("arial", 1.1).newLine().centre();
+        b.button("RULES", CB_RULES_INGAME, &g.colourMenuButton);
+        b.button("Men", CB_MEN_INGAME, &g.colourMenuButton);
+        b.tab().text("   ").font("arial", 1.6);
+        if (g.redOnOffense)
+            b.colour(g.colourYellow).text("DEFENSE:  Position Yellow Men    ");
+        else
+            b.colour(g.colourRed).text("DEFENSE:  Position Red Men       ");
+        b.font("arial", 1.1).button("Click When Done", CB_DEFREADY, &g.colourZoneLine);
+        b.tab(2);
+        exitButton(b);
+    } else if (g.playActive && !g.playOver) {
+        if (g.pass) {
+            commonHead(b);
+            b.colour(g.colourPromptText);
+            b.text(g.anyZonePass ? "Left-Click on Any Unoccupied Square"
+                                 : "Left-Click on a Square in the Called Pass Zone");
+        } else if (g.completionEvent || g.interceptionEvent) {
+            // The window stays unfinished: the next call continues it.
+            g.fieldWindowOpen = true;
+            writeRecord(g.completionEvent ? "completion" : "interception", "");
+            return;
+        } else if (g.qbSet && g.offenseToMove) {
+            commonHead(b);
+            if (g.redToMove)
+                b.colour(g.colourRed).text("RED Team's Turn. QB is Set:  ");
+            else
+                b.colour(g.colourYellow).text("Yellow Team's Turn. QB is Set:  ");
+            squaresRemaining(b);
+            b.tab().font("arial", 1.2);
+            b.button("Throw Pass", CB_PASS, &g.colourZoneShade, &g.qbOptionsGreyed);
+            b.text("   ");
+            if (!g.scramble) {
+                b.button("Scramble", CB_SCRAMBLE, &g.colourFirstDownLine, &g.qbOptionsGreyed);
+                b.tab(2);
+            } else {
+                b.tab(3);
+            }
+            b.text("    ");
+            exitButton(b);
+        } else {
+            commonHead(b);
+            if (g.redToMove)
+                b.colour(g.colourRed).text(g.ballInAir ? "RED Go Get Pass:   " : "RED Team's Turn:   ");
+            else
+                b.colour(g.colourYellow)
+                    .text(g.ballInAir ? "YELLOW Go Get Pass:   " : "YELLOW Team's Turn:   ");
+            squaresRemaining(b);
+            b.tab();
+            exitButton(b);
+        }
+    } else if (g.playOver) {
+        std::string shown = message;
+        if (message.rfind("GAME OVER", 0) == 0) {
+            b.font("arial", 1.6).colour(g.colourPromptText).newLine().centre();
+            b.textField(&shown, static_cast<int>(shown.size())).text("    ").font("", 1.0).tab();
+            b.button("Return to Locker Room", CB_EXIT);
+            platform().fieldEvent(b.items, onFieldClick);
+            writeEndPlay();
+            std::string score = rtrim(g.scoreType);
+            writeRecord("Score", std::string(score.size() < 9 ? 9 - score.size() : 0, ' ') + score);
+            return;
+        }
+        b.newLine().centre().font("arial", 1.1);
+        b.button("Instant Replay", CB_INSTANT_REPLAY, &g.colourFirstDownLine);
+        b.tab(3).font("arial", 1.8).colour(g.colourPromptText);
+        b.textField(&shown, static_cast<int>(shown.size())).text("    ").tab();
+        b.font("", 1.0).button("Line Up For Next Play", nullptr);
+        platform().fieldEvent(b.items, onFieldClick);
+        writeEndPlay();
+        if (!g.instantReplayRequested) ++g.playNumber;
+        return;
+    } else {
+        b.text(" ");
+    }
+
+    platform().fieldEvent(b.items, onFieldClick);
+
+    // A click on the field while the play is to be called is not a move.
+    if (g.offReady && g.mFlag != 0) {
+        INVALID_CLICK();
+        g.mFlag = 0;
+    }
+}
+
+void replayBar(const std::string& message) {
+    Global& g = GLOBAL;
+    if (g.setOffense) {
+        if (g.replayVisible) g.lineupPausePending = true;
+    } else if (g.offReady) {
+        if (g.replayVisible && g.playNumber == g.firstReplayPlay) {
+            SECONDS_DELAY(1.0);
+            g.instantReplayDone = false;
+        }
+        if (g.replayVisible) {
+            setBannerFace("verdana");
+            RESULT_BANNER("Offense Ready", 2.0);
+            setBannerFace("arial");
+        }
+    } else if (g.setDefense) {
+        if (g.replayVisible) {
+            setBannerFace("verdana");
+            RESULT_BANNER("Defense Adjusts", g.pauseOneSecond);
+            setBannerFace("arial");
+            g.lineupPausePending = true;
+        }
+    } else if (g.playActive && !g.playOver) {
+        if (g.pass) {
+            if (g.replayVisible) {
+                replayMessage("QB Throws Pass");
+                SECONDS_DELAY(g.pauseOneSecond);
+            }
+        } else if (g.completionEvent || g.interceptionEvent) {
+            // nothing: the record line was written live
+        } else if (g.qbSet && g.offenseToMove) {
+            if (g.replayVisible) SECONDS_DELAY(g.pauseHalfSecond);
+        }
+    } else if (g.playOver) {
+        if (message.rfind("GAME OVER", 0) == 0) {
+            replayMessage("GAME OVER");
+            if (g.replayVisible) SECONDS_DELAY(g.pauseOneSecond);
+            return;
+        }
+        ++g.playNumber;
+        if (g.replayVisible) {
+            replayMessage("Line Up For Next Play");
+            SECONDS_DELAY(g.pauseOneSecond);
+            // An instant replay never asks: the question belongs to archived replays.
+            if (!g.newGameRequested && !g.instantReplayRunning && g.playNumber <= g.playsInGame)
+                continueQuestion();
+        }
+    }
+}
+
+// Replay bookkeeping before each drawing pass: lineups jump into place, moves are animated
+// in nine frames, and men put out of the play vanish at the move's last frame.
+void replayStep() {
+    Global& g = GLOBAL;
+    auto copyShown = [&g] {
+        for (int i = 1; i <= MEN; ++i) {
+            g.shownManRow[i] = g.manRow[i];
+            g.shownManCol[i] = g.manCol[i];
+        }
+        g.shownBallRow = g.ballRow;
+        g.shownBallCol = g.ballCol;
+    };
+    auto settleRemovals = [&g] {
+        for (int i = 1; i <= MEN; ++i) g.onField[i] = g.onFieldPending[i];
+    };
+    if (!g.playActive) {
+        copyShown();
+        settleRemovals();
+        g.moveAnimating = false;
+        return;
+    }
+    if (!g.moveAnimating) {
+        bool moved = g.shownBallRow != g.ballRow || g.shownBallCol != g.ballCol;
+        for (int i = 1; i <= MEN && !moved; ++i)
+            moved = g.shownManRow[i] != g.manRow[i] || g.shownManCol[i] != g.manCol[i];
+        if (moved) {
+            g.moveAnimating = true;
+            g.moveFraction = 0.0;
+            return;
+        }
+        // Nothing moves: removals of this click show at once.
+        settleRemovals();
+        return;
+    }
+    if (g.moveFraction >= 0.999) {
+        g.moveAnimating = false;
+        copyShown();
+        settleRemovals();
+    } else {
+        g.moveFraction += 0.125;
+        if (g.moveFraction > 0.999) settleRemovals();
+    }
+}
+
+}  // namespace
+
+void CB_MOUSE(int x, int y, int button) {
+    Global& g = GLOBAL;
+    g.mFlag = button;
+    if (button == 2)
+        g.rightClick = true;
+    else if (button == 1)
+        g.rightClick = false;
+    const int sq = g.squareSize;
+    int j = (x - g.fieldLeft) / sq + 1;
+    int i = (y - g.fieldTop) / sq + 1;
+    j = j < 1 ? 1 : (j > 20 ? 20 : j);
+    i = i < 1 ? 1 : (i > 15 ? 15 : i);
+    if (x < g.fieldLeft)
+        j = 0;
+    else if (x > g.fieldRight)
+        j = 21;
+    g.jclick = j;
+    g.iclick = i;
+    writeRecordInt("mFlag", g.mFlag, 1);
+    writeRecordInt("jclick", g.jclick, 4);
+    writeRecordInt("iclick", g.iclick, 4);
+    writeRecordLogical("rightClick", g.rightClick);
+}
+
+void FIELD(const std::string& message) {
+    Global& g = GLOBAL;
+    Platform& p = platform();
+    Canvas& c = p.fieldCanvas();
+    const double framePause = g.replayDelay / 8.0;
+    if (!message.empty()) p.trace("field-message", message);
+
+    if (!g.replayMode) {
+        if (!g.fieldWindowOpen) p.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
+        g.fieldWindowOpen = false;
+        g.replayVisible = false;
+    } else {
+        c.fillRect(1, 1, g.screenWidth, g.screenHeight, g.colourWindowBackground);
+        g.replayVisible = g.firstReplayPlay <= g.playNumber && g.playNumber <= g.lastReplayPlay;
+    }
+
+    const bool shown = !g.replayMode || g.replayVisible;
+    for (;;) {
+        if (g.replayMode) replayStep();
+        if (shown) drawFieldPass(c);
+        if (!g.replayMode || !g.moveAnimating) break;
+        c.makeVisible();
+        if (g.replayVisible) {
+            if (rtrim(g.deferredSound) != "silence" && g.moveFraction > 0.999) {
+                PLAY_SOUND(rtrim(g.deferredSound));
+                g.deferredSound = "silence";
+            }
+            SECONDS_DELAY(framePause);
+        } else {
+            g.deferredSound = "silence";
+        }
+    }
+
+    if (!rtrim(g.bannerText).empty() && shown) {
+        RESULT_BANNER(g.bannerText, g.pauseOneSecond);
+        g.bannerText = std::string(41, ' ');
+    }
+    c.makeVisible();
+    if (g.lineupPausePending) {
+        g.lineupPausePending = false;
+        SECONDS_DELAY(0.15);
+    }
+
+    if (g.replayMode) {
+        c.fillRect(1, g.fieldBottom, g.screenWidth, g.screenHeight, g.colourWindowBackground);
+        replayBar(message);
+    } else {
+        liveBar(message);
+    }
+}
+
+}  // namespace tc

@@ -1,0 +1,18 @@
+// The field view: redraws the whole field from the state, shows a pending banner, adds the
+// control bar of the current phase and, in live play, waits for one event.
+#pragma once
+
+#include <string>
+
+namespace tc {
+
+// message: shown in the end-of-play bar; a text beginning "GAME OVER" selects the game-over
+// bar. In live play returns after one event (a click on the field or a button), or at once
+// after recording a completion or interception; in a replay after its drawing and pauses.
+void FIELD(const std::string& message);
+
+// The field window's mouse handler: the pointer position in region pixels and the button
+// state (1 left, 2 right) become mFlag, jclick, iclick, rightClick, written to the game record.
+void CB_MOUSE(int x, int y, int button);
+
+}  // namespace tc

@@ -1,0 +1,329 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace tc::qt {
+
+namespace {
+
+QRect screenRect() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1920, 1080);
+}
+
+void fillWith(QWidget* w, QColor c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+constexpr int kShadow = 5;  // offset of a window's drop shadow, in pixels
+
+}  // namespace
+
+// ---- ModalWindow -----------------------------------------------------------------------------
+
+ModalWindow::ModalWindow(const Window& window, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("modalWindow"));
+    const WindowStyle& st = window.style;
+    Qt::WindowFlags flags = Qt::Dialog;
+    if (st.borderless || st.noCaption)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (st.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+    setWindowTitle(toQString(window.caption));  // leading blanks are part of the caption
+    setModal(true);
+
+    shadow_ = st.dropShadow ? kShadow : 0;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, shadow_, shadow_);
+    outer->setSpacing(0);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("body"));
+    QColor bg = toQColor(window.background);
+    fillWith(frame, bg);
+    // A window without caption but with a border keeps a thin edge, so it stands out from
+    // what lies behind it.
+    if (st.noCaption && !st.borderless) {
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+    }
+    body_ = frame;
+    outer->addWidget(frame);
+
+    items_ = std::make_unique<ItemLayout>(body_, bg, [this] { done(QDialog::Accepted); });
+    items_->build(window.items);
+}
+
+void ModalWindow::place(const Window& window) {
+    layout()->activate();
+    QSize fit = sizeHint();
+    QSize least = minimumSizeHint();
+    int w = window.width > 0 ? std::max(window.width + shadow_, least.width()) : fit.width();
+    int h = window.height > 0 ? std::max(window.height + shadow_, least.height()) : fit.height();
+    resize(w, h);
+    QRect screen = screenRect();
+    int x = window.x >= 0 ? window.x : screen.x() + (screen.width() - w) / 2;
+    int y = window.y >= 0 ? window.y : screen.y() + (screen.height() - h) / 2;
+    move(x, y);
+}
+
+void ModalWindow::keyPressEvent(QKeyEvent* e) {
+    bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    bool escape = e->key() == Qt::Key_Escape;
+    if (QPushButton* ok = items_->okButton(); ok && (enter || escape)) {
+        // A message with only "OK" is answered from the keyboard too.
+        if (ok->isEnabled()) ok->click();
+        return;
+    }
+    if (escape) return;  // other windows close only through their own controls
+    QDialog::keyPressEvent(e);
+}
+
+void ModalWindow::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    if (shadow_ == 0) return;
+    QPainter p(this);
+    p.fillRect(body_->geometry().translated(shadow_, shadow_), Qt::black);
+}
+
+void ModalWindow::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (shadow_ == 0) return;
+    // The window is the body and its shadow offset down and right; the corners between are
+    // not part of it.
+    QRect b(0, 0, width() - shadow_, height() - shadow_);
+    setMask(QRegion(b).united(QRegion(b.translated(shadow_, shadow_))));
+}
+
+// ---- FieldWindow -----------------------------------------------------------------------------
+
+FieldWindow::FieldWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("fieldWindow"));
+    setWindowTitle(QCoreApplication::applicationName());
+    region_ = new GraphicsRegion(1, 1, Qt::black, this);
+    region_->setObjectName(QStringLiteral("fieldRegion"));
+    bar_ = new QWidget(this);
+    bar_->setObjectName(QStringLiteral("controlBar"));
+    auto* barLayout = new QVBoxLayout(bar_);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(0);
+}
+
+void FieldWindow::arrange(int regionHeight, QColor background) {
+    QRect screen = screenRect();
+    int h = std::clamp(regionHeight, 1, std::max(1, screen.height()));
+    if (region_->image().size() != QSize(screen.width(), h))
+        region_->reset(screen.width(), h, background);
+    else
+        region_->image().fill(background);
+    fillWith(this, background);
+    fillWith(bar_, background);
+    setGeometry(screen);
+    placeChildren();
+    update();
+}
+
+void FieldWindow::placeChildren() {
+    // No layout here: a bar wider than the screen must not make the window grow.
+    int rh = region_->image().height();
+    region_->move(0, 0);
+    bar_->setGeometry(0, rh, width(), std::max(0, height() - rh));
+}
+
+void FieldWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();  // kept for the whole game; the game closes it itself
+}
+
+void FieldWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placeChildren();
+}
+
+// ---- QtPlatform ------------------------------------------------------------------------------
+
+QtPlatform::QtPlatform() {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    // The window layer's standard font, against which the windows give relative text sizes.
+    QFont standard(QStringLiteral("Liberation Sans"));
+    standard.setPixelSize(13);
+    QApplication::setFont(standard);
+}
+
+QtPlatform::~QtPlatform() = default;
+
+int QtPlatform::screenWidth() { return screenRect().width(); }
+
+int QtPlatform::screenHeight() { return screenRect().height(); }
+
+void QtPlatform::announce(QWidget* w) {
+    if (!onWindowShown) return;
+    QTimer::singleShot(0, w, [this, w] {
+        try {
+            if (onWindowShown) onWindowShown(w);
+        } catch (...) {
+        }
+    });
+}
+
+void QtPlatform::showModal(const Window& window) {
+    std::exception_ptr failure;
+    try {
+        QWidget* parent = field_ && field_->isVisible() ? field_.get() : nullptr;
+        ModalWindow dlg(window, parent);
+        failure = dlg.items().failure();  // a paint function that threw: nothing to show
+        if (!failure) {
+            dlg.place(window);
+            announce(&dlg);
+            dlg.exec();
+            // Closed with the window's own control: the fields still keep what was typed.
+            if (!dlg.items().closed()) dlg.items().writeBack();
+            dlg.items().finish();
+            failure = dlg.items().failure();
+        }
+    } catch (...) {
+        // A failure of the window layer itself shows nothing and stops nothing.
+    }
+    if (failure) std::rethrow_exception(failure);  // the game's own callback threw
+}
+
+void QtPlatform::openFieldWindow(int regionHeight, Rgb background) {
+    try {
+        if (!field_) field_ = std::make_unique<FieldWindow>();
+        regionHeight_ = regionHeight;
+        background_ = toQColor(background);
+        field_->arrange(regionHeight, background_);
+        fieldCanvas_.setTarget(&field_->region()->image(), field_->region());
+        if (!field_->isVisible()) {
+            field_->showFullScreen();
+            field_->raise();
+            field_->activateWindow();
+        }
+    } catch (...) {
+    }
+}
+
+void QtPlatform::closeFieldWindow() {
+    if (field_) field_->hide();
+}
+
+void QtPlatform::fieldEvent(const std::vector<Item>& bar,
+                            const std::function<bool(int, int, int)>& onMouse) {
+    std::exception_ptr failure;
+    try {
+        if (!field_ || !field_->isVisible())
+            openFieldWindow(regionHeight_ > 0 ? regionHeight_ : screenHeight() - 80,
+                            Rgb{background_.red(), background_.green(), background_.blue()});
+        if (!field_) return;
+
+        // The old bar goes; a callback of it may still be on the stack, so it goes later.
+        if (barContent_) {
+            barContent_->hide();
+            barContent_->setParent(nullptr);
+            barContent_->deleteLater();
+        }
+        auto* content = new QWidget(field_->barArea());
+        barContent_ = content;
+        field_->barArea()->layout()->addWidget(content);
+
+        QEventLoop loop;
+        ItemLayout items(content, background_, [&loop] { loop.exit(); });
+        items.build(bar);
+        content->show();
+        failure = items.failure();  // a paint function that threw: no wait
+        if (!failure) {
+            GraphicsRegion* region = field_->region();
+            region->onPress = [&](int x, int y, int button) {
+                if (items.closed()) return;
+                bool close = false;
+                try {
+                    close = onMouse && onMouse(x, y, button);
+                } catch (...) {
+                    failure = std::current_exception();
+                    close = true;
+                }
+                if (close)
+                    items.close();
+                else
+                    items.refresh();
+            };
+            announce(field_.get());
+            loop.exec();
+            region->onPress = nullptr;
+            items.finish();
+            if (!failure) failure = items.failure();
+        }
+    } catch (...) {
+        // A failure of the window layer itself: the wait just ends.
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+QString QtPlatform::soundSource(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return QStringLiteral("qrc:/sounds/") + toQString(upper) + QStringLiteral(".wav");
+}
+
+void QtPlatform::playSound(const std::string& name) {
+    try {
+        auto it = sounds_.find(name);
+        if (it == sounds_.end()) {
+            // Loaded once, the first time it is asked for; a missing sound stays silent.
+            std::unique_ptr<QSoundEffect> effect;
+            QUrl url(soundSource(name));
+            if (QFile::exists(QLatin1Char(':') + url.path())) {
+                effect = std::make_unique<QSoundEffect>();
+                effect->setSource(url);
+            }
+            it = sounds_.emplace(name, std::move(effect)).first;
+        }
+        if (it->second) it->second->play();
+    } catch (...) {
+    }
+}
+
+double QtPlatform::processorTime() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0.0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double QtPlatform::uniform() {
+    std::uniform_real_distribution<double> dist(0.0, 1.0);
+    double u = dist(rng_);
+    // The distribution may round up to 1 itself; the game's tables expect values below 1.
+    return u < 1.0 ? u : std::nextafter(1.0, 0.0);
+}
+
+void QtPlatform::seedFromTime() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    std::seed_seq seq{static_cast<std::uint32_t>(ns), static_cast<std::uint32_t>(ns >> 32)};
+    rng_.seed(seq);
+}
+
+}  // namespace tc::qt

@@ -1,0 +1,104 @@
+// The real program's platform: Qt 6 Widgets for the screen, windows, drawing and mouse, Qt 6
+// Multimedia for sound. Modal windows are QDialogs built from their descriptions; the field
+// window is one full-screen widget kept for the whole game, a QImage-backed graphics region
+// above the control bar; every wait is a nested event loop, so waiting costs no processor time.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/window_items.h"
+
+class QSoundEffect;
+
+namespace tc::qt {
+
+// A modal window built from its description.
+class ModalWindow : public QDialog {
+public:
+    ModalWindow(const Window& window, QWidget* parent = nullptr);
+    ItemLayout& items() { return *items_; }
+    // Size and place it as described: 0 fits the contents, -1 centres on the screen.
+    void place(const Window& window);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QWidget* body_ = nullptr;
+    std::unique_ptr<ItemLayout> items_;
+    int shadow_ = 0;
+};
+
+// The field window: the graphics region at the top, the control bar below it.
+class FieldWindow : public QWidget {
+public:
+    FieldWindow();
+    GraphicsRegion* region() const { return region_; }
+    QWidget* barArea() const { return bar_; }
+    void arrange(int regionHeight, QColor background);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void placeChildren();
+    GraphicsRegion* region_ = nullptr;
+    QWidget* bar_ = nullptr;
+};
+
+class QtPlatform : public Platform {
+public:
+    // Needs a QApplication. Sets the look every window shares: the Fusion style and the
+    // standard font.
+    QtPlatform();
+    ~QtPlatform() override;
+
+    int screenWidth() override;
+    int screenHeight() override;
+    void showModal(const Window& window) override;
+    void openFieldWindow(int regionHeight, Rgb background) override;
+    void closeFieldWindow() override;
+    Canvas& fieldCanvas() override { return fieldCanvas_; }
+    void fieldEvent(const std::vector<Item>& bar,
+                    const std::function<bool(int x, int y, int button)>& onMouse) override;
+    void playSound(const std::string& name) override;
+    double processorTime() override;
+    double uniform() override;
+    void seedFromTime() override;
+
+    // Called right after a modal window, or the field window with a new control bar, is
+    // shown and waiting: tests look at it and drive it from here.
+    std::function<void(QWidget*)> onWindowShown;
+
+    // The field window, null before it is first opened.
+    FieldWindow* fieldWindow() const { return field_.get(); }
+
+    // The resource a sound name stands for: "hupHup" -> "qrc:/sounds/HUPHUP.wav".
+    static QString soundSource(const std::string& name);
+
+private:
+    void announce(QWidget* w);
+
+    std::unique_ptr<FieldWindow> field_;
+    ImageCanvas fieldCanvas_;
+    QPointer<QWidget> barContent_;
+    int regionHeight_ = 0;
+    QColor background_{0, 0, 0};
+    std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;  // null: no such sound
+    std::mt19937_64 rng_{20240601};
+};
+
+}  // namespace tc::qt

@@ -1,0 +1,485 @@
+#include "platform/qt/window_items.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace tc::qt {
+
+// ---- TextRun ---------------------------------------------------------------------------------
+
+TextRun::TextRun(const QString& text, const QFont& font, QColor colour, QWidget* parent)
+    : QWidget(parent), text_(text), colour_(colour) {
+    setFont(font);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize TextRun::sizeHint() const {
+    QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(text_), fm.height());
+}
+
+void TextRun::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(colour_);
+    p.drawText(QPoint(0, QFontMetrics(font()).ascent()), text_);
+}
+
+// ---- ItemButton ------------------------------------------------------------------------------
+
+ItemButton::ItemButton(const QString& label, QWidget* parent) : QPushButton(parent) {
+    QString shown = label;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));  // no mnemonics: "&" is a character
+    setText(shown);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ItemButton::sizeHint() const {
+    QFontMetrics fm(font());
+    QString label = text();
+    label.replace(QLatin1String("&&"), QLatin1String("&"));
+    int w = fm.horizontalAdvance(label) + 2 * fm.averageCharWidth() + 8;
+    int h = fm.height() + 10;
+    return QSize(std::max(w, h), h);
+}
+
+// ---- GraphicsRegion --------------------------------------------------------------------------
+
+GraphicsRegion::GraphicsRegion(int width, int height, QColor background, QWidget* parent)
+    : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    reset(width, height, background);
+}
+
+void GraphicsRegion::reset(int width, int height, QColor background) {
+    image_ = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    image_.fill(background);
+    canvas_.setTarget(&image_, this);
+    setFixedSize(image_.size());
+}
+
+void GraphicsRegion::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.drawImage(e->rect(), image_, e->rect());
+}
+
+void GraphicsRegion::mousePressEvent(QMouseEvent* e) {
+    int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 0;
+    if (button == 0 || !onPress) return;
+    QPoint at = e->position().toPoint();
+    auto handler = onPress;  // the handler may replace itself
+    handler(at.x(), at.y(), button);
+}
+
+// ---- ItemLayout ------------------------------------------------------------------------------
+
+struct ItemLayout::Line {
+    QHBoxLayout* box = nullptr;
+    bool empty = true;
+    bool centred = false;
+    bool right = false;
+    bool graphics = false;
+};
+
+namespace {
+
+int standardPixelSize() { return std::max(1, QFontInfo(ItemLayout::standardFont()).pixelSize()); }
+
+// Text for a read-only box: the file's CR LF line ends as plain new lines, up to a NUL.
+QString boxText(const std::string& s) {
+    std::string cut = s.substr(0, s.find('\0'));
+    QString t = toQString(cut);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+}  // namespace
+
+QFont ItemLayout::standardFont() { return QApplication::font(); }
+
+ItemLayout::ItemLayout(QWidget* body, QColor background, std::function<void()> close)
+    : body_(body), background_(background), close_(std::move(close)), font_(standardFont()) {}
+
+ItemLayout::~ItemLayout() {
+    for (auto& c : connections_) QObject::disconnect(c);
+    for (auto& r : regions_)
+        if (r) r->onPress = nullptr;
+}
+
+void ItemLayout::build(const std::vector<Item>& items) {
+    column_ = new QVBoxLayout(body_);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(2);
+
+    int buttons = 0;
+    const Item* onlyButton = nullptr;
+    for (const Item& it : items)
+        if (it.kind == Item::Kind::Button) {
+            ++buttons;
+            onlyButton = &it;
+        }
+    bool okOnly = buttons == 1 && toQString(onlyButton->text).trimmed() == QLatin1String("OK");
+
+    startLine();
+    for (const Item& it : items) {
+        switch (it.kind) {
+            case Item::Kind::Font: setFont(it); break;
+            case Item::Kind::TextColour: textColour_ = toQColor(it.colour); break;
+            case Item::Kind::Centre: line_->centred = true; break;
+            case Item::Kind::RightJustify:
+                line_->box->addStretch(1);
+                line_->right = true;
+                line_->empty = false;
+                break;
+            case Item::Kind::Tab:
+                line_->box->addSpacing(4 * QFontMetrics(font_).averageCharWidth());
+                line_->empty = false;
+                break;
+            case Item::Kind::NewLine:
+                finishLine(true);
+                startLine();
+                break;
+            case Item::Kind::PageBreak:
+                finishLine(false);
+                startLine();
+                break;
+            case Item::Kind::Text: addText(it.text); break;
+            case Item::Kind::Button: addButton(it, okOnly); break;
+            case Item::Kind::IntField:
+            case Item::Kind::TextField: addField(it); break;
+            case Item::Kind::ListBox: addListBox(it); break;
+            case Item::Kind::RadioGroup: addRadioGroup(it); break;
+            case Item::Kind::Toggle: addToggle(it); break;
+            case Item::Kind::ScrollText: addScrollText(it); break;
+            case Item::Kind::Image: addImage(it); break;
+            case Item::Kind::Graphics: addGraphics(it); break;
+        }
+    }
+    finishLine(false);
+
+    // Text keeps a small margin from the window's edges; a graphics region at the top starts
+    // at the window's top-left corner.
+    bool regionOnTop = false;
+    if (column_->count() > 0) {
+        auto* first = column_->itemAt(0)->layout();
+        regionOnTop = first && first->contentsMargins().left() == 0 && first->count() > 0 &&
+                      dynamic_cast<GraphicsRegion*>(first->itemAt(0)->widget()) != nullptr;
+    }
+    if (!regionOnTop) column_->insertSpacing(0, kLinePad);
+    column_->addSpacing(kLinePad);
+    column_->addStretch(1);
+}
+
+void ItemLayout::startLine() {
+    line_ = std::make_unique<Line>();
+    line_->box = new QHBoxLayout();
+    line_->box->setSpacing(4);
+}
+
+void ItemLayout::finishLine(bool blankWhenEmpty) {
+    if (!line_) return;
+    if (line_->empty) {
+        if (blankWhenEmpty) column_->addSpacing(QFontMetrics(font_).height());
+        delete line_->box;
+    } else {
+        QHBoxLayout* box = line_->box;
+        if (!line_->right) {
+            if (line_->centred) box->insertStretch(0, 1);
+            box->addStretch(1);
+        }
+        int pad = line_->graphics ? 0 : kLinePad;
+        box->setContentsMargins(pad, 0, pad, 0);
+        column_->addLayout(box);
+    }
+    line_.reset();
+}
+
+void ItemLayout::add(QWidget* w) {
+    line_->box->addWidget(w, 0, Qt::AlignVCenter);
+    line_->empty = false;
+}
+
+void ItemLayout::setFont(const Item& item) {
+    QFont f = item.text.empty() ? standardFont() : QFont(familyFor(item.text));
+    double size = item.size > 0 ? item.size : 1.0;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(size * standardPixelSize()))));
+    f.setBold(item.bold);
+    f.setItalic(item.italic);
+    font_ = f;
+}
+
+void ItemLayout::addText(const std::string& text) {
+    // A text may carry its own line ends and tabs.
+    QString t = toQString(text);
+    QString run;
+    auto flush = [&] {
+        if (!run.isEmpty()) add(new TextRun(run, font_, textColour_));
+        run.clear();
+    };
+    for (QChar c : t) {
+        if (c == QLatin1Char('\n')) {
+            flush();
+            finishLine(true);
+            startLine();
+        } else if (c == QLatin1Char('\t')) {
+            flush();
+            line_->box->addSpacing(4 * QFontMetrics(font_).averageCharWidth());
+            line_->empty = false;
+        } else if (c != QLatin1Char('\r')) {
+            run += c;
+        }
+    }
+    flush();
+}
+
+bool ItemLayout::run(const std::function<bool()>& callback) {
+    try {
+        return callback();
+    } catch (...) {
+        failure_ = std::current_exception();
+        return true;
+    }
+}
+
+void ItemLayout::closeNow() {
+    if (closed_) return;
+    closed_ = true;
+    writeBack();
+    if (close_) close_();
+}
+
+void ItemLayout::addButton(const Item& item, bool okOnly) {
+    auto* b = new ItemButton(toQString(item.text));
+    b->setFont(font_);
+    if (item.hasColour) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Button, toQColor(item.colour));
+        pal.setColor(QPalette::ButtonText, Qt::black);
+        pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 110));
+        b->setPalette(pal);
+    }
+    b->setAutoDefault(okOnly);
+    if (okOnly) {
+        b->setDefault(true);
+        okButton_ = b;
+    }
+    if (const bool* greyed = item.greyed) {
+        b->setEnabled(!*greyed);
+        QPointer<ItemButton> guard(b);
+        refreshers_.push_back([guard, greyed] {
+            if (guard) guard->setEnabled(!*greyed);
+        });
+    }
+    auto callback = item.callback;
+    connections_.push_back(QObject::connect(b, &QPushButton::clicked, [this, callback] {
+        if (closed_) return;
+        if (!callback || run(callback))
+            closeNow();
+        else
+            refresh();
+    }));
+    add(b);
+}
+
+void ItemLayout::addField(const Item& item) {
+    bool isInt = item.kind == Item::Kind::IntField;
+    if (isInt ? !item.intVar : !item.textVar) return;
+    auto* e = new QLineEdit();
+    e->setFont(font_);
+    QFontMetrics fm(font_);
+    int chars = std::max(1, item.width);
+    int charWidth = isInt ? fm.horizontalAdvance(QLatin1Char('0')) : fm.averageCharWidth();
+    auto current = [&item, isInt] {
+        return isInt ? QString::number(*item.intVar) : toQString(*item.textVar);
+    };
+    e->setText(current());
+    if (item.readOnly) {
+        // Shown like text of the window: its colour on its background, no box.
+        e->setReadOnly(true);
+        e->setFrame(false);
+        e->setFocusPolicy(Qt::NoFocus);
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Base, background_);
+        pal.setColor(QPalette::Text, textColour_);
+        e->setPalette(pal);
+        e->setFixedWidth(std::max(chars * charWidth, fm.horizontalAdvance(e->text())) + 6);
+        QPointer<QLineEdit> guard(e);
+        int* intVar = item.intVar;
+        std::string* textVar = item.textVar;
+        refreshers_.push_back([guard, intVar, textVar, isInt] {
+            if (!guard) return;
+            guard->setText(isInt ? QString::number(*intVar) : toQString(*textVar));
+        });
+    } else {
+        e->setFixedWidth(chars * charWidth + 14);
+        QPointer<QLineEdit> guard(e);
+        if (isInt) {
+            e->setValidator(new QIntValidator(INT_MIN, INT_MAX, e));
+            int* var = item.intVar;
+            auto store = [guard, var] {
+                if (!guard) return;
+                bool ok = false;
+                int v = guard->text().trimmed().toInt(&ok);
+                if (ok) *var = v;
+            };
+            writeBacks_.push_back(store);
+            connections_.push_back(
+                QObject::connect(e, &QLineEdit::textEdited, store));
+        } else {
+            std::string* var = item.textVar;
+            auto store = [guard, var] {
+                if (guard) *var = fromQString(guard->text());
+            };
+            writeBacks_.push_back(store);
+            connections_.push_back(
+                QObject::connect(e, &QLineEdit::textEdited, store));
+        }
+    }
+    add(e);
+}
+
+void ItemLayout::addListBox(const Item& item) {
+    auto* list = new QListWidget();
+    list->setFont(font_);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setUniformItemSizes(true);
+    if (item.rows)
+        for (const std::string& row : *item.rows) list->addItem(toQString(row));
+    if (item.selection && *item.selection >= 1 && *item.selection <= list->count())
+        list->setCurrentRow(*item.selection - 1);
+
+    QFontMetrics fm(font_);
+    int rowHeight = list->count() > 0 ? list->sizeHintForRow(0) : fm.height() + 4;
+    int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    int frame = 2 * list->frameWidth();
+    list->setFixedSize(std::max(1, item.width) * fm.averageCharWidth() + bar + frame,
+                       std::max(1, item.height) * rowHeight + bar + frame);
+
+    if (int* sel = item.selection) {
+        connections_.push_back(
+            QObject::connect(list, &QListWidget::currentRowChanged, [sel](int row) {
+                if (row >= 0) *sel = row + 1;
+            }));
+    }
+    add(list);
+}
+
+void ItemLayout::addRadioGroup(const Item& item) {
+    auto* group = new QButtonGroup(body_);
+    group->setExclusive(true);
+    int gap = QFontMetrics(font_).horizontalAdvance(QStringLiteral("    "));
+    int n = static_cast<int>(item.options.size());
+    for (int i = 0; i < n; ++i) {
+        auto* rb = new QRadioButton(toQString(item.options[i]));
+        rb->setFont(font_);
+        QPalette pal = rb->palette();
+        pal.setColor(QPalette::WindowText, textColour_);
+        rb->setPalette(pal);
+        group->addButton(rb, i + 1);
+        if (item.radioVar && *item.radioVar == i + 1) rb->setChecked(true);
+        add(rb);
+        if (i + 1 < n) line_->box->addSpacing(gap);
+    }
+    if (int* var = item.radioVar) {
+        connections_.push_back(
+            QObject::connect(group, &QButtonGroup::idToggled, [var](int id, bool on) {
+                if (on) *var = id;
+            }));
+    }
+}
+
+void ItemLayout::addToggle(const Item& item) {
+    auto* rb = new QRadioButton(toQString(item.text));
+    rb->setFont(font_);
+    rb->setAutoExclusive(false);  // it turns itself off again when pressed while on
+    QPalette pal = rb->palette();
+    pal.setColor(QPalette::WindowText, textColour_);
+    rb->setPalette(pal);
+    if (item.toggleVar) rb->setChecked(*item.toggleVar);
+    if (bool* var = item.toggleVar) {
+        connections_.push_back(
+            QObject::connect(rb, &QRadioButton::toggled, [var](bool on) { *var = on; }));
+    }
+    add(rb);
+}
+
+void ItemLayout::addScrollText(const Item& item) {
+    auto* box = new QPlainTextEdit();
+    box->setReadOnly(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setFont(font_);
+    box->setPlainText(boxText(item.text));
+    QFontMetrics fm(font_);
+    int bar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    int margin = 2 * static_cast<int>(std::ceil(box->document()->documentMargin()));
+    box->setFixedSize(std::max(1, item.width) * fm.averageCharWidth() + bar + margin,
+                      std::max(1, item.height) * fm.lineSpacing() + margin);
+    add(box);
+}
+
+void ItemLayout::addImage(const Item& item) {
+    const QImage& img = imageResource(item.text);
+    if (img.isNull()) return;  // a missing picture leaves no gap and no error
+    auto* label = new QLabel();
+    label->setPixmap(QPixmap::fromImage(img));
+    label->setFixedSize(img.size());
+    add(label);
+}
+
+void ItemLayout::addGraphics(const Item& item) {
+    auto* region = new GraphicsRegion(item.regionWidth, item.regionHeight, background_);
+    region->setObjectName(QStringLiteral("graphics"));
+    if (item.paint && !failure_) {
+        try {
+            item.paint(region->canvas());
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+    if (auto onMouse = item.onMouse) {
+        region->onPress = [this, onMouse](int x, int y, int button) {
+            if (closed_) return;
+            if (run([&] { return onMouse(x, y, button); }))
+                closeNow();
+            else
+                refresh();
+        };
+        regions_.emplace_back(region);
+    }
+    line_->graphics = true;
+    add(region);
+}
+
+void ItemLayout::writeBack() {
+    for (auto& w : writeBacks_) w();
+}
+
+void ItemLayout::refresh() {
+    for (auto& r : refreshers_) r();
+}
+
+}  // namespace tc::qt

@@ -1,0 +1,425 @@
+#include "rules/action.h"
+
+#include <cstdlib>
+
+#include "chance/chance.h"
+#include "chance/contact.h"
+#include "core/global.h"
+#include "core/men.h"
+#include "display/field.h"
+#include "display/messages.h"
+#include "records/lines.h"
+#include "rules/validators.h"
+
+namespace tc {
+
+namespace {
+
+std::string banner(const std::string& s) { return fixedText(s, 41); }
+
+// Box-score slot of the side with the ball ([0] RED, [1] YELLOW).
+int offenseSlot() { return GLOBAL.redOnOffense ? 0 : 1; }
+int sideSlot(int man) { return isRed(man) ? 0 : 1; }
+// +1 when the offense attacks East.
+int offenseDirection() { return GLOBAL.offenseEastward ? 1 : -1; }
+bool live() { return !GLOBAL.replayMode; }
+
+// A quarterback tackled (or fumbling) on a pass play before any pass was thrown is a sack,
+// which the box score counts as a run.
+bool isSack(int carrier) {
+    return GLOBAL.passPlay && !GLOBAL.passThrown && carrier == offenseQB();
+}
+
+// The highest-numbered man in the play standing on a square, 0 for none.
+int manOnSquare(int col, int row) {
+    int found = 0;
+    for (int i = 1; i <= MEN; ++i)
+        if (inPlay(i) && GLOBAL.manCol[i] == col && GLOBAL.manRow[i] == row) found = i;
+    return found;
+}
+
+// Box-score counts of one click that a touchdown of the same click replaces: the tackle's
+// counts wait here until the touchdown check has spoken.
+struct PendingCounts {
+    int runs = 0, passes = 0, passesCompleted = 0, runningYards = 0, passingYards = 0;
+    bool any = false;
+    void commit() {
+        if (!any) return;
+        Global& g = GLOBAL;
+        const int s = offenseSlot();
+        g.runs[s] += runs;
+        g.passes[s] += passes;
+        g.passesCompleted[s] += passesCompleted;
+        g.runningYards[s] += runningYards;
+        g.passingYards[s] += passingYards;
+        *this = PendingCounts{};
+    }
+};
+
+// A man takes the fumbled ball: the play is over.
+void recoverFumble(int man, bool immediately) {
+    Global& g = GLOBAL;
+    g.manWithBall = man;
+    g.looseBall = false;
+    g.playOver = true;
+    const bool defenseGotIt = !isOffense(man);
+    g.turnover = defenseGotIt;
+    int W = 0, E = 0;
+    DEADBALL_IN_ENDZONE(g.ballCol, W, E);
+    if (live() && g.fumbler != 0) {
+        const int f = sideSlot(g.fumbler);
+        g.fumbles[f] += 1;
+        if (sideSlot(man) != f) g.fumblesLost[f] += 1;
+        if (isOffense(g.fumbler)) {
+            int spot = g.ballCol;
+            if (spot < W + 1) spot = W + 1;
+            if (spot > E - 1) spot = E - 1;
+            const int gain = 2 * (spot - g.scrimCol) * offenseDirection();
+            const int o = offenseSlot();
+            if (g.runPlay || isSack(g.fumbler)) {
+                if (!defenseGotIt) g.runningYards[o] += gain;
+            } else if (g.passPlay) {
+                g.passesCompleted[o] += 1;
+                if (!defenseGotIt) g.passingYards[o] += gain;
+            }
+        }
+    }
+    if (!g.gameOver) {
+        const char* who = defenseGotIt ? "Defense" : "Offense";
+        FIELD(std::string(who) + (immediately ? " Immediately Recovers Fumble" : " Recovers Fumble"));
+    }
+}
+
+// A tackle that did not miss: the carrier is stopped (driven on or back), or fumbles.
+void tackleConsequences(PendingCounts& counts) {
+    Global& g = GLOBAL;
+    const int carrier = g.manWithBall;
+    g.passCompleted = false;
+    g.passIntercepted = false;
+    const bool sack = isSack(carrier);
+    if (live()) {
+        counts.any = true;
+        if (g.passPlay && !sack)
+            counts.passes += 1;
+        else
+            counts.runs += 1;
+    }
+    g.tackleMade = false;
+    resultSound("tackled");
+
+    if (!g.fumbled) {
+        // Forward is toward the goal the carrier's side attacks.
+        const bool carrierEast = isOffense(carrier) ? g.offenseEastward : !g.offenseEastward;
+        const int fwd = carrierEast ? 1 : -1;
+        const std::string how = columns(g.tackleCode, 7, 2);
+        int delta = 0;
+        std::string text = "Ballcarrier is Stopped in Tracks";
+        if (how == "+1") {
+            delta = 1;
+            text = "Ballcarrier Drives Forward 1 More Space";
+        } else if (how == "-1") {
+            delta = -1;
+            text = "Ballcarrier Driven Back 1 Space";
+        } else if (how == "+2") {
+            delta = 2;
+            text = "Ballcarrier Drives Forward 2 More Spaces";
+        } else if (how == "-2") {
+            delta = -2;
+            text = "Ballcarrier Driven Back 2 Spaces";
+        }
+        g.bannerText = banner(text);
+        g.manCol[carrier] += delta * fwd;
+        g.ballCol = g.manCol[carrier];
+        g.ballRow = g.manRow[carrier];
+        if (live()) {
+            const int gain = 2 * (g.ballCol - g.scrimCol) * offenseDirection();
+            if (g.runPlay || sack) {
+                counts.runningYards += gain;
+            } else if (g.passPlay && isOffense(carrier)) {
+                counts.passesCompleted += 1;
+                counts.passingYards += gain;
+            }
+        }
+        for (int i = 1; i <= MEN; ++i)
+            if (i != carrier && inPlay(i) && g.manCol[i] == g.ballCol && g.manRow[i] == g.ballRow)
+                removeMan(i);
+        g.playOver = true;
+        int W = 0, E = 0;
+        DEADBALL_IN_ENDZONE(g.ballCol, W, E);
+        // The counts are final unless the clicked column still makes this a touchdown.
+        if (!g.gameOver) FIELD("Dead Ball");
+        return;
+    }
+
+    // Fumble: the ball goes four rows aside and lies loose unless a man stands there.
+    g.fumbler = carrier;
+    g.fumbled = false;
+    g.carrierRevealed = true;
+    g.bannerText = banner("FUMBLE !");
+    resultSound("fumble");
+    int row = g.manRow[carrier];
+    if (columns(g.tackleCode, 1, 14) == "fumble 4 right")
+        row = std::min(row + 4, 15);
+    else
+        row = std::max(row - 4, 1);
+    g.ballCol = g.manCol[carrier];
+    g.ballRow = row;
+    removeMan(carrier);
+    g.manWithBall = 0;
+    // A fumble after a sack is a run for the box score; the counts made so far stand.
+    counts.commit();
+    const int taker = manOnSquare(g.ballCol, g.ballRow);
+    if (taker != 0)
+        recoverFumble(taker, true);
+    else
+        g.looseBall = true;
+}
+
+// The quarterback's throw: the clicked square is the target.
+void throwPass(int col, int row) {
+    Global& g = GLOBAL;
+    g.redManAtBall = g.yellowManAtBall = 0;
+    g.qbSet = false;
+    g.selectedMan = 0;
+    bool invalid = false;
+    VALIDATE_PASS(col, row, invalid);
+    if (invalid) return;  // pass stays set: the player clicks again
+    if (live() || g.replayVisible) PLAY_SOUND("swish");
+    g.pass = false;
+    g.ballInAir = true;
+    g.passThrown = true;
+    g.manWithBall = 0;
+    g.throwTurn = g.turnNo;
+    g.ballCol = col;
+    g.ballRow = row;
+    g.redToMove = g.redOnOffense;
+    DIEROLL_MOVE();
+}
+
+// Men reaching the thrown ball; two turns after the throw the pass is decided.
+void passInFlight() {
+    Global& g = GLOBAL;
+    for (int i = 1; i <= MEN; ++i) {
+        if (!inPlay(i) || g.manCol[i] != g.ballCol || g.manRow[i] != g.ballRow) continue;
+        int& slot = isRed(i) ? g.redManAtBall : g.yellowManAtBall;
+        if (i > slot) slot = i;
+    }
+    if (g.turnNo - g.throwTurn == 2) {
+        const int off = g.redOnOffense ? g.redManAtBall : g.yellowManAtBall;
+        const int def = g.redOnOffense ? g.yellowManAtBall : g.redManAtBall;
+        enum { Incomplete, Completed, Intercepted } result;
+        if (off == 0 && def == 0)
+            result = Incomplete;
+        else if (def == 0)
+            result = Completed;
+        else if (off == 0)
+            result = Intercepted;
+        else {
+            double r = 0;
+            RNGENERATE(r);
+            result = r <= 0.5 ? Incomplete : (r <= 0.75 ? Intercepted : Completed);
+        }
+        const bool both = off != 0 && def != 0;
+        g.ballInAir = false;
+        if (result == Incomplete) {
+            g.incompletePass = true;
+            g.bannerText = banner("Incomplete Pass");
+            g.playOver = true;
+            g.manWithBall = 0;
+            resultSound("crowd_groan");
+            g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
+            FIELD("Incomplete Pass");
+            return;
+        }
+        if (result == Completed) {
+            g.completionEvent = true;
+            g.manWithBall = off;
+            resultSound("completion");
+            if (both) removeMan(def);
+        } else {
+            g.interceptionEvent = true;
+            g.turnover = true;
+            if (live()) g.passesIntercepted[offenseSlot()] += 1;
+            g.manWithBall = def;
+            resultSound("interception");
+            if (both) removeMan(off);
+        }
+        if (both) {
+            g.ballCol = g.manCol[g.manWithBall];
+            g.ballRow = g.manRow[g.manWithBall];
+        }
+        if (TOUCHDOWN_CHECK(g.ballCol)) {
+            g.playOver = true;
+            g.bannerText = banner("TOUCHDOWN !");
+            if (live()) {
+                const int o = offenseSlot();
+                // The game ends at the catch, before the loop marks the pass: it counts here.
+                g.passes[o] += 1;
+                if (isOffense(g.manWithBall)) {
+                    g.passesCompleted[o] += 1;
+                    g.passingYards[o] += g.offenseEastward ? 100 - g.scrimLine : g.scrimLine;
+                }
+            }
+            resultSound(g.redWon ? "touchdown_RED" : "touchdown_YELLOW");
+            return;
+        }
+    }
+    g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
+}
+
+void endTurn() {
+    Global& g = GLOBAL;
+    g.turnNo += 1;
+    g.redToMove = !g.redToMove;
+    if (g.offenseToMove && g.scramble) {
+        // The quarterback sets again after his scramble turn.
+        g.scrambleLimit = 0;
+        g.qbSet = true;
+        g.bannerText = std::string(41, ' ');
+        g.scrambleSpent = true;
+    }
+    g.offenseToMove = !g.offenseToMove;
+    DIEROLL_MOVE();
+    for (int i = 1; i <= MEN; ++i) g.squaresMoved[i] = 0;
+    g.selectedMan = 0;
+    if (live()) PLAY_SOUND("endTurn");
+    if (g.turnNo == 2 && !g.looseBall) g.bannerText = banner(g.runPlay ? "Run Play" : "Pass Play");
+}
+
+}  // namespace
+
+void ACTION() {
+    Global& g = GLOBAL;
+    // The click being applied. A click that closes the end-of-play bar inside this routine
+    // overwrites jclick and iclick, so the rest of the routine keeps its own square.
+    const int jc = g.jclick, ic = g.iclick;
+    const bool rc = g.rightClick;
+    bool invalid = false;
+
+    if (g.passPlay && g.turnNo == 1) {
+        g.qbSet = true;
+        g.completionEvent = false;
+        g.interceptionEvent = false;
+    }
+
+    if (rc) {
+        // A: selection
+        g.selectedMan = manOnSquare(jc, ic);
+        if (g.selectedMan != 0) {
+            VALIDATE_SELECTION(g.selectedMan, invalid);
+            if (invalid) g.selectedMan = 0;
+        }
+    } else if (g.selectedMan == 0) {
+        // B: the throw, when one is awaited
+        if (g.pass) throwPass(jc, ic);
+    } else {
+        // C: a placement or a move of the selected man
+        const int m = g.selectedMan;
+        const int oc = g.manCol[m], orow = g.manRow[m];
+        g.manCol[m] = jc;
+        g.manRow[m] = ic;
+        if (g.setOffense || g.setDefense) {
+            VALIDATE_PLACEMENT(m, jc, ic, invalid);
+            if (invalid) {
+                g.manCol[m] = oc;
+                g.manRow[m] = orow;
+            }
+        } else {
+            const int d = std::abs(jc - oc) + std::abs(ic - orow);
+            g.squaresMoved[m] += d;
+            VALIDATE_MOVE(m, oc, orow, jc, ic, d, invalid);
+            auto undo = [&] {
+                g.squaresMoved[m] -= d;
+                g.manCol[m] = oc;
+                g.manRow[m] = orow;
+            };
+            if (invalid) {
+                undo();
+                g.selectedMan = 0;
+            } else {
+                // A scrambling quarterback's squares are not charged to his side.
+                const bool charged = !(g.scramble && m == offenseQB());
+                if (charged) g.squaresRemaining -= d;
+                if (g.squaresRemaining < 0) {
+                    if (live())
+                        illegalWindow(" Move Disallowed",
+                                      {"Team has attempted to exceed the",
+                                       "allotted number of movement squares.",
+                                       "Change the last move."},
+                                      1.25);
+                    undo();
+                    g.squaresRemaining += d;
+                    invalid = true;
+                }
+            }
+
+            PendingCounts counts;
+            // 6: contact with the man on his square
+            if (g.selectedMan != 0 &&
+                !(g.ballInAir && g.manCol[m] == g.ballCol && g.manRow[m] == g.ballRow))
+                BLOCK_TACKLE(m, g.manCol[m], g.manRow[m]);
+            // 7
+            if (g.blockMade) resultSound("blocked");
+            if (g.halfBlocked) resultSound("miss");
+            g.blockMade = g.halfBlocked = false;
+            // 8
+            if (g.passPlay && g.turnNo == 0) g.manWithBall = offenseQB();
+            // 9
+            if (g.tackleMade) {
+                tackleConsequences(counts);
+            } else if (g.missedTackle) {
+                g.missedTackle = false;
+                resultSound("miss");
+                g.bannerText = banner("Missed Tackle");
+            }
+            // 10: a loose ball goes to whoever stands on it
+            if (g.looseBall && !g.playOver) {
+                const int taker = manOnSquare(g.ballCol, g.ballRow);
+                if (taker != 0) recoverFumble(taker, false);
+            }
+            // 11
+            if (g.manWithBall != 0) {
+                g.ballCol = g.manCol[g.manWithBall];
+                g.ballRow = g.manRow[g.manWithBall];
+            }
+            // 12: the carrier's own move into the end zone he attacks
+            if (m == g.manWithBall && !invalid && !g.gameOver && TOUCHDOWN_CHECK(jc)) {
+                g.playOver = true;
+                g.bannerText = banner("TOUCHDOWN !");
+                // The touchdown replaces the tackle's counts of this click: one play, one count.
+                if (live() && isOffense(m)) {
+                    const int o = offenseSlot();
+                    const int gain = g.offenseEastward ? 100 - g.scrimLine : g.scrimLine;
+                    if (g.passPlay && !isSack(m)) {
+                        g.passes[o] += 1;
+                        g.passingYards[o] += gain;
+                    } else {
+                        g.runs[o] += 1;
+                        g.runningYards[o] += gain;
+                    }
+                }
+                resultSound(g.redWon ? "touchdown_RED" : "touchdown_YELLOW");
+                g.jclick = jc;
+                g.iclick = ic;
+                g.rightClick = rc;
+                return;
+            }
+            counts.commit();
+            // 13: the turn ends when its allotment is used exactly
+            invalid = false;
+            if (g.squaresRemaining == 0 && !g.playOver) endTurn();
+            // 14
+            g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
+            if (g.turnover) g.ballSpot += g.offenseEastward ? -2 : 2;
+            // 15
+            if (g.runPlay ? g.turnNo >= 4 : g.turnNo >= 2) g.carrierRevealed = true;
+            // 17
+            if (g.ballInAir) passInFlight();
+        }
+    }
+    g.jclick = jc;
+    g.iclick = ic;
+    g.rightClick = rc;
+}
+
+}  // namespace tc

@@ -1,0 +1,84 @@
+#include "settings/rules_viewer.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/global.h"
+#include "records/lines.h"
+
+namespace tc {
+
+bool buildRulesText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    text.clear();
+    if (!in) return false;
+    std::string line;
+    for (int n = 0; n < 600 && std::getline(in, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 120) line.resize(120);
+        if (n > 0) {
+            text = rtrim(text);
+            text += "\r\n";
+        }
+        text += rtrim(line);
+        if (text.size() >= 72000) {
+            text.resize(72000);
+            break;
+        }
+    }
+    return true;
+}
+
+void SHOW_RULES() {
+    // The window's centre is fixed the first time it is shown.
+    static int centreX = -1, centreY = -1;
+    if (centreX < 0) {
+        centreX = GLOBAL.screenWidth / 2;
+        centreY = GLOBAL.screenHeight / 2 + 40;
+    }
+    std::string text;
+    if (!buildRulesText(RULES_FILE, text)) {
+        std::error_code ec;
+        const auto where = std::filesystem::absolute(RULES_FILE, ec).string();
+        text = "The rule book was not found.\r\n\r\nIt is looked for as\r\n" + where +
+               "\r\n\r\nRun ./play to install it there.";
+    }
+    Window w;
+    w.caption = "TURFCLASH Rules and Instructions";
+    w.background = Rgb{165, 220, 150};
+    w.width = 725;
+    w.height = 750;
+    w.x = std::max(centreX - 362, 1);
+    w.y = std::max(centreY - 375, 1);
+    Item f;
+    f.kind = Item::Kind::Font;
+    f.text = "verdana";
+    f.size = 1.0;
+    w.items.push_back(f);
+    Item box;
+    box.kind = Item::Kind::ScrollText;
+    box.text = text;
+    box.width = 84;
+    box.height = 40;
+    w.items.push_back(box);
+    Item pb;
+    pb.kind = Item::Kind::PageBreak;
+    w.items.push_back(pb);
+    Item nl;
+    nl.kind = Item::Kind::NewLine;
+    w.items.push_back(nl);
+    Item sp;
+    sp.kind = Item::Kind::Text;
+    sp.text = "  ";
+    w.items.push_back(sp);
+    Item std_;
+    std_.kind = Item::Kind::Font;
+    w.items.push_back(std_);
+    Item ret;
+    ret.kind = Item::Kind::Button;
+    ret.text = "RETURN";
+    w.items.push_back(ret);
+    platform().showModal(w);
+}
+
+}  // namespace tc

@@ -1,0 +1,262 @@
+#include "script_source.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "core/global.h"
+
+namespace tc::script {
+
+using headless::Action;
+using headless::ScriptError;
+
+namespace {
+
+std::string trim(const std::string& s) {
+    std::size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    std::size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+[[noreturn]] void bad(int number, const std::string& text, const std::string& why) {
+    throw ScriptError("line " + std::to_string(number) + ": " + text + ": " + why);
+}
+
+bool toInt(const std::string& s, long lo, long hi, int& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// The keyword, and the rest of the line after it.
+std::pair<std::string, std::string> split(const std::string& text) {
+    std::size_t blank = text.find_first_of(" \t");
+    if (blank == std::string::npos) return {text, ""};
+    return {text.substr(0, blank), trim(text.substr(blank))};
+}
+
+// A text in double quotes (the inner text taken as written) and what follows it. Without
+// quotes the whole rest is the text.
+bool quotedText(const std::string& rest, std::string& text, std::string& after) {
+    if (rest.empty()) return false;
+    if (rest.front() != '"') {
+        text = rest;
+        after.clear();
+        return true;
+    }
+    std::size_t close = rest.rfind('"');
+    if (close == 0) return false;
+    text = rest.substr(1, close - 1);
+    after = trim(rest.substr(close + 1));
+    return true;
+}
+
+int mouseButton(const std::string& w) {
+    if (w == "left") return 1;
+    if (w == "right") return 2;
+    return 0;
+}
+
+const char* tf(bool b) { return b ? "T" : "F"; }
+
+}  // namespace
+
+int squareCentreX(int col) {
+    int sq = GLOBAL.squareSize;
+    if (col <= 0) return GLOBAL.fieldLeft - sq / 2;
+    if (col >= 21) return GLOBAL.fieldRight + sq / 2;
+    return GLOBAL.fieldLeft + (col - 1) * sq + sq / 2;
+}
+
+int squareCentreY(int row) { return GLOBAL.fieldTop + (row - 1) * GLOBAL.squareSize + GLOBAL.squareSize / 2; }
+
+std::string stateLine() {
+    const Global& g = GLOBAL;
+    const char* phase = g.setOffense   ? "setOffense"
+                        : g.offReady   ? "offReady"
+                        : g.setDefense ? "setDefense"
+                        : g.playOver   ? "playOver"
+                        : g.playActive ? "playActive"
+                                       : "none";
+    std::ostringstream s;
+    s << "state down=" << g.down << " scrimLine=" << g.scrimLine
+      << " firstDownLine=" << g.firstDownLine << " redOnOffense=" << tf(g.redOnOffense)
+      << " offenseEastward=" << tf(g.offenseEastward) << " redToMove=" << tf(g.redToMove)
+      << " phase=" << phase << " turnNo=" << g.turnNo << " allotment=" << g.allotment
+      << " squaresRemaining=" << g.squaresRemaining << " manWithBall=" << g.manWithBall
+      << " ball=" << g.ballCol << "," << g.ballRow << " selectedMan=" << g.selectedMan
+      << " men=";
+    for (int i = 1; i <= MEN; ++i) {
+        if (i > 1) s << ' ';
+        s << g.manCol[i] << "," << g.manRow[i] << "," << (g.onField[i] ? 1 : 0);
+    }
+    return s.str();
+}
+
+ScriptSource::ScriptSource(std::istream& in, headless::HeadlessPlatform& platform)
+    : in_(in), platform_(platform) {}
+
+bool ScriptSource::readLine(int& number, std::string& text) {
+    if (pending_) {
+        number = pending_->first;
+        text = pending_->second;
+        pending_.reset();
+        return true;
+    }
+    std::string raw;
+    while (std::getline(in_, raw)) {
+        ++lineNumber_;
+        std::string t = trim(raw);
+        if (t.empty() || t.front() == '#') continue;
+        number = lineNumber_;
+        text = t;
+        return true;
+    }
+    return false;
+}
+
+void ScriptSource::readPrelude() {
+    int number = 0;
+    std::string text;
+    while (readLine(number, text)) {
+        if (!configure(number, text)) {
+            pending_ = std::make_pair(number, text);
+            return;
+        }
+    }
+}
+
+bool ScriptSource::configure(int number, const std::string& text) {
+    auto [keyword, rest] = split(text);
+    std::vector<std::string> args = words(rest);
+    if (keyword == "screen") {
+        if (started_ || actionGiven_) {
+            bad(number, text, "the screen size is set before the program starts: give it "
+                              "before the first action of a script file");
+        }
+        int w = 0, h = 0;
+        if (args.size() != 2 || !toInt(args[0], 1, 100000, w) || !toInt(args[1], 1, 100000, h)) {
+            bad(number, text, "expected: screen WIDTH HEIGHT");
+        }
+        platform_.setScreen(w, h);
+        return true;
+    }
+    if (keyword == "seed") {
+        if (args.size() != 1 || args[0].empty() || args[0].front() == '-') {
+            bad(number, text, "expected: seed N (a whole number, 0 or more)");
+        }
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long v = std::strtoull(args[0].c_str(), &end, 10);
+        if (errno != 0 || *end != '\0') bad(number, text, "expected: seed N (a whole number)");
+        platform_.seed(v);
+        return true;
+    }
+    if (keyword == "draw") {
+        if (args.empty()) bad(number, text, "expected: draw VALUE VALUE ...");
+        std::vector<double> values;
+        for (const std::string& a : args) {
+            char* end = nullptr;
+            double v = std::strtod(a.c_str(), &end);
+            if (*end != '\0' || !std::isfinite(v) || v < 0.0 || v > 1.0) {
+                bad(number, text, "a draw is a number from 0 to 1, not \"" + a + "\"");
+            }
+            values.push_back(v);
+        }
+        platform_.scriptDraws(values);
+        return true;
+    }
+    if (keyword == "autook") {
+        if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+            bad(number, text, "expected: autook on, or autook off");
+        }
+        platform_.setAutoOk(args[0] == "on");
+        return true;
+    }
+    return false;
+}
+
+std::optional<Action> ScriptSource::next() {
+    int number = 0;
+    std::string text;
+    while (readLine(number, text)) {
+        if (configure(number, text)) continue;
+        auto [keyword, rest] = split(text);
+        std::vector<std::string> args = words(rest);
+        if (keyword == "state") {
+            if (!args.empty()) bad(number, text, "expected: state");
+            platform_.note(stateLine());
+            continue;
+        }
+        Action a;
+        a.scriptLine = number;
+        a.source = text;
+        if (keyword == "press") {
+            std::string after;
+            if (!quotedText(rest, a.text, after) || !after.empty()) {
+                bad(number, text, "expected: press \"LABEL\"");
+            }
+            a.kind = Action::Kind::Press;
+        } else if (keyword == "click" || keyword == "clickpx") {
+            bool square = keyword == "click";
+            int u = 0, v = 0;
+            bool ok = args.size() == 3 && mouseButton(args[2]) != 0;
+            if (ok && square) ok = toInt(args[0], 0, 21, u) && toInt(args[1], 1, 15, v);
+            if (ok && !square) {
+                ok = toInt(args[0], -1000000, 1000000, u) && toInt(args[1], -1000000, 1000000, v);
+            }
+            if (!ok) {
+                bad(number, text,
+                    square ? "expected: click COL ROW left|right (COL 0 to 21, ROW 1 to 15)"
+                           : "expected: clickpx X Y left|right");
+            }
+            a.kind = Action::Kind::Click;
+            a.button = mouseButton(args[2]);
+            a.x = square ? squareCentreX(u) : u;
+            a.y = square ? squareCentreY(v) : v;
+        } else if (keyword == "field") {
+            auto [n, quoted] = split(rest);
+            std::string after;
+            if (!toInt(n, 1, 1000, a.n) || quoted.empty() || quoted.front() != '"' ||
+                !quotedText(quoted, a.text, after) || !after.empty()) {
+                bad(number, text, "expected: field N \"TEXT\" (N from 1)");
+            }
+            a.kind = Action::Kind::Field;
+        } else if (keyword == "select") {
+            if (args.size() != 1 || !toInt(args[0], 1, 1000000, a.n)) {
+                bad(number, text, "expected: select N (N from 1)");
+            }
+            a.kind = Action::Kind::Select;
+        } else if (keyword == "radio") {
+            std::string after;
+            if (!quotedText(rest, a.text, after) || (!after.empty() && after != "on" && after != "off")) {
+                bad(number, text, "expected: radio \"LABEL\", or radio \"LABEL\" off");
+            }
+            a.kind = Action::Kind::Radio;
+            a.on = after != "off";
+        } else {
+            bad(number, text, "unknown line");
+        }
+        actionGiven_ = true;
+        return a;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tc::script

@@ -1,0 +1,60 @@
+// The scripts of turfclash-script: one action a line, read lazily while the program waits.
+//
+//   screen W H              screen size (before the first action only)
+//   seed N                  seed of the random source
+//   draw V V ...            values the next random draws return, in order (0 <= V <= 1)
+//   autook on|off           answer windows whose only button is "OK" by pressing it
+//   press "LABEL"           press a button of the waiting window or bar
+//   click COL ROW left|right      a click at the centre of a square (COL 0 / 21: beside the field)
+//   clickpx X Y left|right        a click at a pixel of the field's graphics region
+//   field N "TEXT"          put TEXT into the N-th editable field (from 1)
+//   select N                choose row N (from 1) of the list box
+//   radio "LABEL" [off]     switch on a radio button or a toggle (off: switch a toggle off)
+//   state                   print a state line; answers nothing
+//
+// Blank lines and lines starting with # are skipped. Configuration lines take effect when
+// they are read, that is just before the action that follows them is handed over.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/headless/headless.h"
+
+namespace tc::script {
+
+class ScriptSource : public headless::ActionSource {
+public:
+    ScriptSource(std::istream& in, headless::HeadlessPlatform& platform);
+
+    // Applies the configuration lines that open the script (the screen size must be known
+    // before the program starts); stops before the first line of any other kind.
+    void readPrelude();
+    // The program has read the screen size: a later "screen" line is an error.
+    void programStarted() { started_ = true; }
+
+    std::optional<headless::Action> next() override;
+
+private:
+    bool readLine(int& number, std::string& text);
+    // Applies a configuration line; false when the line is not one.
+    bool configure(int number, const std::string& text);
+
+    std::istream& in_;
+    headless::HeadlessPlatform& platform_;
+    int lineNumber_ = 0;
+    std::optional<std::pair<int, std::string>> pending_;
+    bool started_ = false;
+    bool actionGiven_ = false;
+};
+
+// Centre pixel of a square of the field (columns 0 and 21 lie just beside it).
+int squareCentreX(int col);
+int squareCentreY(int row);
+
+// One line describing the game, for the "state" command.
+std::string stateLine();
+
+}  // namespace tc::script
