@@ -84,7 +84,9 @@ int squareCentreX(int col) {
     return GLOBAL.fieldLeft + (col - 1) * sq + sq / 2;
 }
 
-int squareCentreY(int row) { return GLOBAL.fieldTop + (row - 1) * GLOBAL.squareSize + GLOBAL.squareSize / 2; }
+int squareCentreY(int row) {
+    return GLOBAL.fieldTop + (row - 1) * GLOBAL.squareSize + GLOBAL.squareSize / 2;
+}
 
 std::string stateLine() {
     const Global& g = GLOBAL;
@@ -100,8 +102,7 @@ std::string stateLine() {
       << " offenseEastward=" << tf(g.offenseEastward) << " redToMove=" << tf(g.redToMove)
       << " phase=" << phase << " turnNo=" << g.turnNo << " allotment=" << g.allotment
       << " squaresRemaining=" << g.squaresRemaining << " manWithBall=" << g.manWithBall
-      << " ball=" << g.ballCol << "," << g.ballRow << " selectedMan=" << g.selectedMan
-      << " men=";
+      << " ball=" << g.ballCol << "," << g.ballRow << " selectedMan=" << g.selectedMan << " men=";
     for (int i = 1; i <= MEN; ++i) {
         if (i > 1) s << ' ';
         s << g.manCol[i] << "," << g.manRow[i] << "," << (g.onField[i] ? 1 : 0);
@@ -147,8 +148,9 @@ bool ScriptSource::configure(int number, const std::string& text) {
     std::vector<std::string> args = words(rest);
     if (keyword == "screen") {
         if (started_ || actionGiven_) {
-            bad(number, text, "the screen size is set before the program starts: give it "
-                              "before the first action of a script file");
+            bad(number, text,
+                "the screen size is set before the program starts: give it "
+                "before the first action of a script file");
         }
         int w = 0, h = 0;
         if (args.size() != 2 || !toInt(args[0], 1, 100000, w) || !toInt(args[1], 1, 100000, h)) {
@@ -245,7 +247,8 @@ std::optional<Action> ScriptSource::next() {
             a.kind = Action::Kind::Select;
         } else if (keyword == "radio") {
             std::string after;
-            if (!quotedText(rest, a.text, after) || (!after.empty() && after != "on" && after != "off")) {
+            if (!quotedText(rest, a.text, after) ||
+                (!after.empty() && after != "on" && after != "off")) {
                 bad(number, text, "expected: radio \"LABEL\", or radio \"LABEL\" off");
             }
             a.kind = Action::Kind::Radio;

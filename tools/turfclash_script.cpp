@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
 
     headless::HeadlessPlatform p;
     p.keepTranscript = false;
+    p.canvas().recording = false;  // nobody reads the drawing here
     p.sink = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
 
     script::ScriptSource source(in, p);

@@ -20,7 +20,7 @@ bool onSquare(int man, int col, int row) {
 
 void BLOCK_TACKLE(int man, int col, int row) {
     for (int j = 1; j <= MEN; ++j) {
-        if (j == man || !GLOBAL.onField[j] || !onSquare(j, col, row)) continue;
+        if (j == man || !inPlay(j) || !onSquare(j, col, row)) continue;
 
         const int carrier = GLOBAL.manWithBall;
         if (carrier != 0 && (man == carrier || j == carrier)) {

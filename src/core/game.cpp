@@ -297,6 +297,7 @@ void archiveDialog() {
         tf->textVar = &field;
         tf->readOnly = false;
         tf->width = 31;
+        tf->maxLength = 40;
         add(Item::Kind::NewLine);
         add(Item::Kind::NewLine);
         add(Item::Kind::Centre);
@@ -382,6 +383,7 @@ bool extendGame() {
 // Returns true when the game goes on (an extension).
 bool endOfGame() {
     Global& g = GLOBAL;
+    if (endOfPlayObserver) endOfPlayObserver();
     if (g.gameOver && live()) {
         if (g.passIntercepted)
             g.passes[offenseSlot()] += 1;
@@ -591,6 +593,7 @@ restart:
         if (!g.playOver) continue;
         if (startInstantReplay()) goto restart;
         endInstantReplay();
+        if (endOfPlayObserver) endOfPlayObserver();
         endOfPlay();
     }
 }

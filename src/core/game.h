@@ -1,7 +1,13 @@
 // The game loop: one game from the coin toss until the players leave it, live or in a replay.
 #pragma once
 
+#include <functional>
+
 namespace tc {
+
+// Called at every end of a play (before possession, downs and the line move on) and when a
+// game ends, live and in replay: tests and tools take snapshots of the game state here.
+inline std::function<void()> endOfPlayObserver;
 
 void GAME();
 // Gives every game field its start-of-game value, keeping settings, the screen, the box

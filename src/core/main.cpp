@@ -125,5 +125,3 @@ void MAIN() {
 }
 
 }  // namespace tc
-// TEMPORARY until the archive manager lands.
-namespace tc { __attribute__((weak)) bool GETGAME() { return false; } }

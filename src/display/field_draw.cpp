@@ -113,7 +113,7 @@ void drawYardMarkers(Canvas& c) {
     const FontSpec font{"arial", g.markerFontHeight, g.markerFontWidth, true, false};
     for (int k = 1; k <= 11; ++k) {
         const int x = yardToX(10 * (k - 1));
-        if (x < g.fieldLeft || x >= g.fieldRight) continue;
+        if (x < g.fieldLeft || x > g.fieldRight) continue;
         if (k == 1 || k == 11) {
             const int wg = g.goalLineWidth;
             c.line(x, g.fieldTop + wg / 2, x, g.fieldBottom, wg, g.colourGoalLine);

@@ -93,8 +93,9 @@ struct Item {
     int* intVar = nullptr;
     std::string* textVar = nullptr;
     bool readOnly = true;
-    int width = 0;
+    int width = 0;      // display width in characters
     int height = 0;
+    int maxLength = 0;  // editable text field: most characters it takes, 0 = no limit
 
     // ListBox
     const std::vector<std::string>* rows = nullptr;

@@ -1,14 +1,42 @@
-// The archive manager and the preparation of an archived replay.
+// The archive manager: the list of archived games with Delete, Rename, Box Score and Replay,
+// and the preparation of an archived game for its replay.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tc {
 
-// Runs the archive manager. True when a replay of the chosen game is ready (files open and
-// positioned, replay range and gameName set); false to go back to the title window.
+// Buttons of the archive window; each sets its request flag and closes the window.
+bool CB_DELETEGAME();
+bool CB_RENAMEGAME();
+bool CB_BOXSCORE();
+// Exit of the archive window and "Don't Replay" of the Replay Options window.
+bool CB_NOREPLAY();
+
+// Runs the archive manager. True when a replay is ready: both record files open and
+// positioned, firstReplayPlay, lastReplayPlay, playsInGame and gameName set, replayMode on.
+// False when the user went back to the title window (gameName blank, replayMode off).
 bool GETGAME();
-// Prepares the replay of the archived game `name`; true when ready.
+
+// Prepares the archived game called name (an entry of the archive list; only its first 40
+// characters are used) for a replay and runs the Replay Options window. True when ready as
+// above; false, with both record files closed, when the game cannot be replayed or the user
+// chose "Don't Replay". A damaged game is refused with a message window and left unchanged.
 bool prepareReplay(const std::string& name);
+
+// The selected row of the archive window (from 1; 0 or a row past the end = none). It keeps
+// its value from one visit of the archive to the next, so after a deletion the same row
+// stays selected.
+int& archiveSelection();
+
+// Moves one file; false when it cannot. The default mover never replaces an existing file.
+using FileMover = std::function<bool(const std::string& from, const std::string& to)>;
+
+// Gives the archived game oldName the name newName: "_game.txt", "_rNumbers.txt" and
+// "_boxScore.txt" move in that order; a file the game does not have is passed over. When
+// one move fails, the files already moved are moved back, and problem says what happened.
+bool moveArchivedGame(const std::string& oldName, const std::string& newName, std::string& problem,
+                      const FileMover& move = {});
 
 }  // namespace tc

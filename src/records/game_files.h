@@ -20,7 +20,7 @@ std::string archivedPath(const std::string& name, const std::string& suffix);
 bool ensureGameDirectories();
 
 // The archived games: every "archived games/*_game.txt", name = file name less "_game.txt",
-// in directory order (all of them, however many).
+// sorted by name (all of them, however many).
 std::vector<std::string> listArchivedGames();
 
 // A game name that stays inside "archived games/": no "/" or "\", not "." or "..", no

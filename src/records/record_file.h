@@ -57,7 +57,8 @@ public:
     bool atEnd() const { return pos_ >= lines_.size(); }
 
     // Typed reads of the next line, by the game record's layouts. Each returns false and sets
-    // error() when the file has ended or the line does not hold the value in its columns.
+    // error() when the file has ended or the line does not hold the value in its columns; the
+    // read position then stays at that line.
     bool readLabel(std::string& label12);              // first 12 characters, blank-padded
     bool readLogical12(bool& v);                       // label, then T/F in column 13
     bool readInt12(int width, int& v);                 // label, then an integer in 13..12+width

@@ -32,10 +32,10 @@ bool attacksEast(int man) {
 
 bool isInteriorLineman(int man) { return positionOf(man) >= 1 && positionOf(man) <= 5; }
 
-// A man still on the field stands on the square.
+// A man still in the play stands on the square.
 bool anyoneOn(int col, int row, int except) {
     for (int j = 1; j <= MEN; ++j)
-        if (j != except && GLOBAL.onField[j] && GLOBAL.manCol[j] == col &&
+        if (j != except && inPlay(j) && GLOBAL.manCol[j] == col &&
             GLOBAL.manRow[j] == row)
             return true;
     return false;
@@ -71,14 +71,14 @@ void VALIDATE_SELECTION(int man, bool& invalid) {
 }
 
 void SAMESPACE(int man, int col, int row, bool& found) {
-    found = GLOBAL.onField[man] && anyoneOn(col, row, man);
+    found = inPlay(man) && anyoneOn(col, row, man);
 }
 
 void SAMESPACE_TEAMMATE(int man, int col, int row, bool& found) {
     found = false;
-    if (!GLOBAL.onField[man]) return;
+    if (!inPlay(man)) return;
     for (int j = 1; j <= MEN; ++j)
-        if (j != man && sameSide(j, man) && GLOBAL.onField[j] && GLOBAL.manCol[j] == col &&
+        if (j != man && sameSide(j, man) && inPlay(j) && GLOBAL.manCol[j] == col &&
             GLOBAL.manRow[j] == row)
             found = true;
 }
@@ -228,7 +228,7 @@ void VALIDATE_MOVE(int man, int oldCol, int oldRow, int newCol, int newRow, int 
     // 10. While the ball flies the only contact allowed is at the ball.
     if (!onBall) {
         for (int j = 1; j <= MEN; ++j) {
-            if (!sameSide(j, man) && GLOBAL.onField[j] && GLOBAL.manCol[j] == newCol &&
+            if (!sameSide(j, man) && inPlay(j) && GLOBAL.manCol[j] == newCol &&
                 GLOBAL.manRow[j] == newRow) {
                 refuse(invalid, " Invalid Move",
                        {"Attempt to block an opponent", "while passed ball is airborne."},
@@ -253,7 +253,7 @@ void VALIDATE_PASS(int col, int row, bool& invalid) {
     int receiver = 0;  // team index of the offensive man on the square, the highest one
     for (int k = 1; k <= 11; ++k) {
         const int m = offenseMan(k);
-        if (GLOBAL.onField[m] && GLOBAL.manCol[m] == col && GLOBAL.manRow[m] == row) receiver = k;
+        if (inPlay(m) && GLOBAL.manCol[m] == col && GLOBAL.manRow[m] == row) receiver = k;
     }
     if (receiver == 8)
         refuse(invalid, caption, {"QB cannot throw pass to himself."}, SMALL_TEXT);

@@ -92,14 +92,13 @@ TEST_F(ContactTest, Blocks) {
             GLOBAL.blockPower[c.victim] = c.powerBefore;
             GLOBAL.replayMode = replay;
             BLOCK_TACKLE(c.mover, 7, 9);
-            // In a replay the removals wait in onFieldPending for the animation.
-            const auto& removedFrom = replay ? GLOBAL.onFieldPending : GLOBAL.onField;
-            const auto& untouched = replay ? GLOBAL.onField : GLOBAL.onFieldPending;
-            EXPECT_FALSE(removedFrom[c.mover]);  // a blocker never stays
-            EXPECT_EQ(removedFrom[c.victim], !c.victimOff);
-            EXPECT_TRUE(untouched[c.mover]);
-            EXPECT_TRUE(untouched[c.victim]);
-            EXPECT_TRUE(removedFrom[8]);
+            EXPECT_FALSE(inPlay(c.mover));  // a blocker never stays
+            EXPECT_EQ(inPlay(c.victim), !c.victimOff);
+            EXPECT_TRUE(inPlay(8));
+            // The picture loses them at once in live play; in a replay only when the
+            // animation gets there.
+            EXPECT_EQ(GLOBAL.onField[c.mover], replay);
+            EXPECT_EQ(GLOBAL.onField[c.victim], replay || !c.victimOff);
             EXPECT_EQ(GLOBAL.blockPower[c.victim], c.powerAfter);
             EXPECT_EQ(GLOBAL.blockMade, c.made);
             EXPECT_EQ(GLOBAL.halfBlocked, c.half);
@@ -118,8 +117,8 @@ TEST_F(ContactTest, DoubleTeamOverTwoMoves) {
     put(3, 7, 8);
     BLOCK_TACKLE(3, 7, 8);
     EXPECT_TRUE(GLOBAL.halfBlocked);
-    EXPECT_FALSE(GLOBAL.onField[3]);
-    EXPECT_TRUE(GLOBAL.onField[14]);
+    EXPECT_FALSE(inPlay(3));
+    EXPECT_TRUE(inPlay(14));
     EXPECT_EQ(GLOBAL.blockPower[14], 3);
     GLOBAL.halfBlocked = false;  // the dispatcher clears it when acted on
 
@@ -128,21 +127,27 @@ TEST_F(ContactTest, DoubleTeamOverTwoMoves) {
     BLOCK_TACKLE(4, 7, 8);
     EXPECT_TRUE(GLOBAL.blockMade);
     EXPECT_FALSE(GLOBAL.halfBlocked);
-    EXPECT_FALSE(GLOBAL.onField[4]);
-    EXPECT_FALSE(GLOBAL.onField[14]);
+    EXPECT_FALSE(inPlay(4));
+    EXPECT_FALSE(inPlay(14));
     EXPECT_EQ(GLOBAL.blockPower[14], 0);
 }
 
 TEST_F(ContactTest, RemovedManIsNoContact) {
-    freshPlay();
-    eastward(40);
-    put(14, 7, 8);
-    GLOBAL.onField[14] = false;  // blocked earlier in the play; his square is free
-    put(3, 7, 8);
-    BLOCK_TACKLE(3, 7, 8);
-    EXPECT_TRUE(GLOBAL.onField[3]);
-    EXPECT_FALSE(GLOBAL.blockMade || GLOBAL.halfBlocked);
-    EXPECT_EQ(GLOBAL.blockPower[14], 0);
+    for (bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "replay" : "live");
+        freshPlay();
+        eastward(40);
+        GLOBAL.replayMode = replay;
+        put(14, 7, 8);
+        // Blocked earlier in the play (in a replay the picture may still show him).
+        GLOBAL.onFieldPending[14] = false;
+        GLOBAL.onField[14] = replay;
+        put(3, 7, 8);
+        BLOCK_TACKLE(3, 7, 8);
+        EXPECT_TRUE(inPlay(3));
+        EXPECT_FALSE(GLOBAL.blockMade || GLOBAL.halfBlocked);
+        EXPECT_EQ(GLOBAL.blockPower[14], 0);
+    }
 }
 
 TEST_F(ContactTest, LooseBallMakesEveryContactABlock) {
@@ -154,8 +159,8 @@ TEST_F(ContactTest, LooseBallMakesEveryContactABlock) {
     put(21, 7, 8);  // power 1 on the tailback, power 0
     BLOCK_TACKLE(21, 7, 8);
     EXPECT_TRUE(GLOBAL.blockMade);
-    EXPECT_FALSE(GLOBAL.onField[11]);
-    EXPECT_FALSE(GLOBAL.onField[21]);
+    EXPECT_FALSE(inPlay(11));
+    EXPECT_FALSE(inPlay(21));
     EXPECT_TRUE(platform_->draws.empty());
 }
 
@@ -215,8 +220,8 @@ TEST_F(ContactTest, TackleAttempts) {
         EXPECT_EQ(GLOBAL.fumbled, c.fumbled);
         EXPECT_TRUE(GLOBAL.carrierRevealed);
         // The tackler goes down whatever happens; the carrier never does.
-        EXPECT_FALSE(GLOBAL.onField[c.tackler]);
-        EXPECT_TRUE(GLOBAL.onField[c.carrier]);
+        EXPECT_FALSE(inPlay(c.tackler));
+        EXPECT_TRUE(inPlay(c.carrier));
         EXPECT_EQ(GLOBAL.manWithBall, c.carrier);
         EXPECT_FALSE(GLOBAL.blockMade || GLOBAL.halfBlocked);
     }
@@ -234,10 +239,10 @@ TEST_F(ContactTest, TackleStopsTheScan) {
     BLOCK_TACKLE(11, 9, 6);
     EXPECT_EQ(platform_->draws.size(), 1u);
     EXPECT_TRUE(GLOBAL.tackleMade);
-    EXPECT_FALSE(GLOBAL.onField[12]);
-    EXPECT_TRUE(GLOBAL.onField[13]);  // met nobody: the attempt ended the contact
+    EXPECT_FALSE(inPlay(12));
+    EXPECT_TRUE(inPlay(13));  // met nobody: the attempt ended the contact
     EXPECT_EQ(GLOBAL.blockPower[13], 0);
-    EXPECT_TRUE(GLOBAL.onField[11]);
+    EXPECT_TRUE(inPlay(11));
 }
 
 TEST_F(ContactTest, BlockScanMeetsEveryOpponentOnTheSquare) {
@@ -248,9 +253,9 @@ TEST_F(ContactTest, BlockScanMeetsEveryOpponentOnTheSquare) {
     put(3, 9, 6);   // a guard, power 3
     BLOCK_TACKLE(3, 9, 6);
     EXPECT_TRUE(GLOBAL.blockMade);
-    EXPECT_FALSE(GLOBAL.onField[3]);
-    EXPECT_FALSE(GLOBAL.onField[17]);
-    EXPECT_FALSE(GLOBAL.onField[18]);
+    EXPECT_FALSE(inPlay(3));
+    EXPECT_FALSE(inPlay(17));
+    EXPECT_FALSE(inPlay(18));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -41,12 +41,13 @@ Item intField(int* v, bool readOnly, int width = 2) {
     i.width = width;
     return i;
 }
-Item textField(std::string* v, bool readOnly, int width = 40) {
+Item textField(std::string* v, bool readOnly, int width = 40, int maxLength = 0) {
     Item i;
     i.kind = Item::Kind::TextField;
     i.textVar = v;
     i.readOnly = readOnly;
     i.width = width;
+    i.maxLength = maxLength;
     return i;
 }
 Window window(const std::string& caption, std::vector<Item> items) {
@@ -88,8 +89,8 @@ TEST(HeadlessDescribe, WindowLinesJoinTextAndFieldValues) {
           text("Old Name: "), textField(&oldName, true)},
          {" Continue On To Play 7", "Old Name: my game"}},
         {"settings items and buttons add no text",
-         {kind(Item::Kind::Font), kind(Item::Kind::TextColour), kind(Item::Kind::Centre),
-          text("x"), kind(Item::Kind::RightJustify), button("OK"), text("y")},
+         {kind(Item::Kind::Font), kind(Item::Kind::TextColour), kind(Item::Kind::Centre), text("x"),
+          kind(Item::Kind::RightJustify), button("OK"), text("y")},
          {"xy"}},
         {"a window of buttons only has no lines", {button("RETURN")}, {}},
     };
@@ -104,14 +105,16 @@ TEST(HeadlessTranscript, WindowLineShowsCaptionLinesAndButtonsThenWaits) {
     HeadlessPlatform p;
     bool yes = false;
     p.press("Yes");
-    p.showModal(window(" Warning  ", {text("No game is selected. Do you"),
-                                      kind(Item::Kind::NewLine), text("want to select a game?"),
-                                      kind(Item::Kind::NewLine), kind(Item::Kind::NewLine),
-                                      kind(Item::Kind::Centre), button("Yes", [&] {
-                                          yes = true;
-                                          return true;
-                                      }),
-                                      kind(Item::Kind::Tab), button("No ")}));
+    p.showModal(
+        window(" Warning  ", {text("No game is selected. Do you"), kind(Item::Kind::NewLine),
+                              text("want to select a game?"), kind(Item::Kind::NewLine),
+                              kind(Item::Kind::NewLine), kind(Item::Kind::Centre),
+                              button("Yes",
+                                     [&] {
+                                         yes = true;
+                                         return true;
+                                     }),
+                              kind(Item::Kind::Tab), button("No ")}));
     std::vector<std::string> expected = {
         "window \" Warning\" | \"No game is selected. Do you\" | \"want to select a game?\" "
         "buttons \"Yes\" \"No\"",
@@ -131,9 +134,8 @@ TEST(HeadlessTranscript, BarPromptJoinsTextsAndFieldsWithoutTabs) {
     };
     std::vector<BarCase> cases = {
         {{button("RULES"), button("Men"), kind(Item::Kind::Tab), text("   "),
-          text("OFFENSE:  Line Up Men"), text("    "),
-          button("Then Click Here to CALL THE PLAY"), kind(Item::Kind::Tab),
-          kind(Item::Kind::Tab), button("EXIT")},
+          text("OFFENSE:  Line Up Men"), text("    "), button("Then Click Here to CALL THE PLAY"),
+          kind(Item::Kind::Tab), kind(Item::Kind::Tab), button("EXIT")},
          "bar \"OFFENSE:  Line Up Men\" buttons \"RULES\" \"Men\" \"Then Click Here to CALL "
          "THE PLAY\" \"EXIT\""},
         {{kind(Item::Kind::NewLine), button("RULES"), kind(Item::Kind::Tab), text("   "),
@@ -163,10 +165,14 @@ TEST(HeadlessTranscript, EventLinesOfSoundsPausesDrawsAndTraces) {
     p.uniform();
     p.trace("banner", "Missed Tackle      ");
     p.trace("field-message", "Do NOT Click Mouse Button");
-    std::vector<std::string> expected = {
-        "sound whistle",        "delay 0.15",           "delay 2",
-        "draw 0.123456789012",  "draw 0.500000000000",  "draw 0.000000000000",
-        "banner \"Missed Tackle\"", "field-message \"Do NOT Click Mouse Button\""};
+    std::vector<std::string> expected = {"sound whistle",
+                                         "delay 0.15",
+                                         "delay 2",
+                                         "draw 0.123456789012",
+                                         "draw 0.500000000000",
+                                         "draw 0.000000000000",
+                                         "banner \"Missed Tackle\"",
+                                         "field-message \"Do NOT Click Mouse Button\""};
     EXPECT_EQ(p.transcript, expected);
     EXPECT_EQ(p.sounds, std::vector<std::string>{"whistle"});
     EXPECT_EQ(p.pauses, (std::vector<double>{0.15, 2.0}));
@@ -227,9 +233,9 @@ TEST(HeadlessWindows, AutoOkRunsTheCallback) {
     p.setAutoOk(true);
     bool pressed = false;
     p.showModal(window("W", {button("OK", [&] {
-                             pressed = true;
-                             return true;
-                         })}));
+                           pressed = true;
+                           return true;
+                       })}));
     EXPECT_TRUE(pressed);
 }
 
@@ -300,8 +306,7 @@ TEST(HeadlessWindows, ActionsThatDoNotFitTheWindowAreScriptErrors) {
     Item group = kind(Item::Kind::RadioGroup);
     group.options = {"Slow", "Moderate", "Fast"};
     group.radioVar = &speed;
-    std::vector<Item> full = {intField(&ro, true), intField(&rw, false), list, group,
-                              button("OK")};
+    std::vector<Item> full = {intField(&ro, true), intField(&rw, false), list, group, button("OK")};
 
     struct ErrorCase {
         const char* name;
@@ -375,7 +380,7 @@ TEST(HeadlessWindows, FieldSelectAndRadioWriteTheBoundVariables) {
     p.radio("Mute Sound Effects");  // switching on what is on leaves it on
     p.press("OK");
     p.showModal(window("S", {intField(&shown, true), intField(&minSquares, false),
-                             textField(&name, false, 6), list, group, toggle, button("OK")}));
+                             textField(&name, false, 4, 6), list, group, toggle, button("OK")}));
     EXPECT_EQ(minSquares, -4);
     EXPECT_EQ(shown, 9);
     EXPECT_EQ(name, "a name");
@@ -439,16 +444,21 @@ TEST(HeadlessWindows, WindowOpenedFromACallbackIsAnsweredInTurn) {
     p.press("QUIT");
     bool quit = false;
     Window men = window(" Speed and Power of Men", {button("RETURN")});
-    p.showModal(window("title", {button("Men", [&] {
-                                     p.showModal(men);
-                                     return false;  // back to the same window
-                                 }),
+    p.showModal(window("title", {button("Men",
+                                        [&] {
+                                            p.showModal(men);
+                                            return false;  // back to the same window
+                                        }),
                                  button("QUIT", [&] { return quit = true; })}));
     EXPECT_TRUE(quit);
-    std::vector<std::string> expected = {
-        "window \"title\" buttons \"Men\" \"QUIT\"", "wait", "> press \"Men\"",
-        "window \" Speed and Power of Men\" buttons \"RETURN\"", "wait", "> press \"RETURN\"",
-        "wait", "> press \"QUIT\""};
+    std::vector<std::string> expected = {"window \"title\" buttons \"Men\" \"QUIT\"",
+                                         "wait",
+                                         "> press \"Men\"",
+                                         "window \" Speed and Power of Men\" buttons \"RETURN\"",
+                                         "wait",
+                                         "> press \"RETURN\"",
+                                         "wait",
+                                         "> press \"QUIT\""};
     EXPECT_EQ(p.transcript, expected);
 }
 

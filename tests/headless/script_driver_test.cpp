@@ -1,7 +1,6 @@
 // turfclash-script as a program: how a run ends and what it prints last, whatever the game
 // shows on the way.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -41,11 +40,9 @@ DriverRun runDriver(const std::string& args, const std::string& stdinFile = "") 
     return run;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-TEST(ScriptDriver, EmptyScriptEndsWaitingAtTheFirstWindow) {
+TEST(HeadlessScriptDriver, EmptyScriptEndsWaitingAtTheFirstWindow) {
     test::TempDir dir;
     test::writeFile("empty.txt", "# nothing to do\n\n");
     for (const std::string& args : {std::string("empty.txt"), std::string("-")}) {
@@ -57,7 +54,7 @@ TEST(ScriptDriver, EmptyScriptEndsWaitingAtTheFirstWindow) {
     }
 }
 
-TEST(ScriptDriver, ScriptErrorsEndWithStatusTwo) {
+TEST(HeadlessScriptDriver, ScriptErrorsEndWithStatusTwo) {
     test::TempDir dir;
     struct ErrorCase {
         std::string script;
@@ -79,7 +76,7 @@ TEST(ScriptDriver, ScriptErrorsEndWithStatusTwo) {
     }
 }
 
-TEST(ScriptDriver, StateLineAndActionsAppearInTheTranscript) {
+TEST(HeadlessScriptDriver, StateLineAndActionsAppearInTheTranscript) {
     test::TempDir dir;
     test::writeFile("s.txt", "state\n");
     DriverRun run = runDriver("s.txt");
@@ -89,7 +86,7 @@ TEST(ScriptDriver, StateLineAndActionsAppearInTheTranscript) {
     EXPECT_TRUE(state);
 }
 
-TEST(ScriptDriver, BadCommandLineOrMissingScript) {
+TEST(HeadlessScriptDriver, BadCommandLineOrMissingScript) {
     test::TempDir dir;
     DriverRun missing = runDriver("no-such-script.txt");
     EXPECT_EQ(missing.status, 2);

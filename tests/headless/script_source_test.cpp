@@ -1,5 +1,7 @@
 // The script reader of turfclash-script: actions, configuration lines, errors, square
 // centres and the state line.
+#include "script_source.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,7 +10,6 @@
 
 #include "core/global.h"
 #include "platform/headless/headless.h"
-#include "script_source.h"
 
 namespace tc::script {
 namespace {
@@ -18,7 +19,7 @@ using headless::HeadlessPlatform;
 using headless::ScriptError;
 
 // A field of 40-pixel squares whose top-left corner is at (100, 50).
-class ScriptSourceTest : public ::testing::Test {
+class HeadlessScriptSource : public ::testing::Test {
 protected:
     void SetUp() override {
         resetGlobal();
@@ -42,7 +43,7 @@ protected:
     std::unique_ptr<ScriptSource> source_;
 };
 
-TEST_F(ScriptSourceTest, ActionsAreReadAsWritten) {
+TEST_F(HeadlessScriptSource, ActionsAreReadAsWritten) {
     struct ActionCase {
         std::string line;
         Action::Kind kind;
@@ -86,7 +87,7 @@ TEST_F(ScriptSourceTest, ActionsAreReadAsWritten) {
     }
 }
 
-TEST_F(ScriptSourceTest, SquareCentresFollowTheFieldMetrics) {
+TEST_F(HeadlessScriptSource, SquareCentresFollowTheFieldMetrics) {
     GLOBAL.squareSize = 41;  // odd: the half square is truncated
     GLOBAL.fieldRight = 100 + 20 * 41;
     EXPECT_EQ(squareCentreX(1), 120);
@@ -97,7 +98,7 @@ TEST_F(ScriptSourceTest, SquareCentresFollowTheFieldMetrics) {
     EXPECT_EQ(squareCentreY(15), 50 + 14 * 41 + 20);
 }
 
-TEST_F(ScriptSourceTest, BlankAndCommentLinesAreSkippedButCounted) {
+TEST_F(HeadlessScriptSource, BlankAndCommentLinesAreSkippedButCounted) {
     std::optional<Action> a = first("# opening\n\n   \n  # indented comment\npress \"A\"\n\n");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->scriptLine, 5);
@@ -105,7 +106,7 @@ TEST_F(ScriptSourceTest, BlankAndCommentLinesAreSkippedButCounted) {
     EXPECT_FALSE(source_->next());
 }
 
-TEST_F(ScriptSourceTest, ConfigurationTakesEffectWhenItsLineIsRead) {
+TEST_F(HeadlessScriptSource, ConfigurationTakesEffectWhenItsLineIsRead) {
     HeadlessPlatform reference;
     reference.seed(5);
     double seeded = reference.uniform();
@@ -120,7 +121,7 @@ TEST_F(ScriptSourceTest, ConfigurationTakesEffectWhenItsLineIsRead) {
     EXPECT_EQ(p_.uniform(), 0.75);
 }
 
-TEST_F(ScriptSourceTest, AutoOkLineSwitchesTheScriptedUser) {
+TEST_F(HeadlessScriptSource, AutoOkLineSwitchesTheScriptedUser) {
     in_.str("autook on\npress \"Go\"\n");
     ScriptSource source(in_, p_);
     p_.setSource(&source);
@@ -143,7 +144,7 @@ TEST_F(ScriptSourceTest, AutoOkLineSwitchesTheScriptedUser) {
     EXPECT_EQ(p_.transcript, expected);
 }
 
-TEST_F(ScriptSourceTest, StateLinesAnswerNothing) {
+TEST_F(HeadlessScriptSource, StateLinesAnswerNothing) {
     GLOBAL.down = 2;
     std::optional<Action> a = first("state\nstate\npress \"A\"\n");
     ASSERT_TRUE(a);
@@ -152,7 +153,7 @@ TEST_F(ScriptSourceTest, StateLinesAnswerNothing) {
     EXPECT_EQ(p_.transcript[0].rfind("state down=2 ", 0), 0u) << p_.transcript[0];
 }
 
-TEST_F(ScriptSourceTest, ScreenLinesBeforeTheProgramStarts) {
+TEST_F(HeadlessScriptSource, ScreenLinesBeforeTheProgramStarts) {
     in_.str("# sizes\nscreen 1024 768\nseed 3\npress \"A\"\nscreen 800 600\n");
     ScriptSource source(in_, p_);
     source.readPrelude();
@@ -172,7 +173,7 @@ TEST_F(ScriptSourceTest, ScreenLinesBeforeTheProgramStarts) {
     EXPECT_EQ(p_.screenWidth(), 1024);
 }
 
-TEST_F(ScriptSourceTest, ScreenLineAfterTheProgramStartedIsRefused) {
+TEST_F(HeadlessScriptSource, ScreenLineAfterTheProgramStartedIsRefused) {
     in_.str("screen 800 600\n");
     ScriptSource source(in_, p_);
     source.programStarted();
@@ -180,17 +181,44 @@ TEST_F(ScriptSourceTest, ScreenLineAfterTheProgramStartedIsRefused) {
     EXPECT_EQ(p_.screenWidth(), 1920);
 }
 
-TEST_F(ScriptSourceTest, MalformedLinesNameTheirNumberAndText) {
+TEST_F(HeadlessScriptSource, MalformedLinesNameTheirNumberAndText) {
     std::vector<std::string> lines = {
-        "jump",          "Press \"OK\"",        "press",           "press \"OK",
-        "press \"OK\" now", "click 22 1 left",  "click 1 16 left", "click 1 0 left",
-        "click -1 1 left", "click 1 1 middle",  "click 1 1",       "click a b left",
-        "clickpx 1 left", "clickpx 1 2 3",      "field 0 \"x\"",   "field 1 x",
-        "field \"x\"",    "field 1",            "select 0",        "select x",
-        "select 1 2",     "draw",               "draw 1.5",        "draw -0.1",
-        "draw 0.5 abc",   "draw nan",           "seed -1",         "seed x",
-        "seed",           "autook maybe",       "autook",          "screen 0 100",
-        "screen 100",     "radio \"A\" sideways", "radio",          "state now",
+        "jump",
+        "Press \"OK\"",
+        "press",
+        "press \"OK",
+        "press \"OK\" now",
+        "click 22 1 left",
+        "click 1 16 left",
+        "click 1 0 left",
+        "click -1 1 left",
+        "click 1 1 middle",
+        "click 1 1",
+        "click a b left",
+        "clickpx 1 left",
+        "clickpx 1 2 3",
+        "field 0 \"x\"",
+        "field 1 x",
+        "field \"x\"",
+        "field 1",
+        "select 0",
+        "select x",
+        "select 1 2",
+        "draw",
+        "draw 1.5",
+        "draw -0.1",
+        "draw 0.5 abc",
+        "draw nan",
+        "seed -1",
+        "seed x",
+        "seed",
+        "autook maybe",
+        "autook",
+        "screen 0 100",
+        "screen 100",
+        "radio \"A\" sideways",
+        "radio",
+        "state now",
     };
     for (const std::string& line : lines) {
         in_.str("# first\n" + line + "\n");
@@ -205,7 +233,7 @@ TEST_F(ScriptSourceTest, MalformedLinesNameTheirNumberAndText) {
     }
 }
 
-TEST_F(ScriptSourceTest, ScriptErrorsInsideAWaitAlsoNameTheWindow) {
+TEST_F(HeadlessScriptSource, ScriptErrorsInsideAWaitAlsoNameTheWindow) {
     in_.str("press \"Nope\"\n");
     ScriptSource source(in_, p_);
     p_.setSource(&source);
@@ -238,7 +266,7 @@ TEST_F(ScriptSourceTest, ScriptErrorsInsideAWaitAlsoNameTheWindow) {
     }
 }
 
-TEST_F(ScriptSourceTest, StateLineDescribesTheGame) {
+TEST_F(HeadlessScriptSource, StateLineDescribesTheGame) {
     GLOBAL.down = 3;
     GLOBAL.scrimLine = 44;
     GLOBAL.firstDownLine = 50;
@@ -266,10 +294,11 @@ TEST_F(ScriptSourceTest, StateLineDescribesTheGame) {
     EXPECT_EQ(stateLine(),
               "state down=3 scrimLine=44 firstDownLine=50 redOnOffense=T offenseEastward=F "
               "redToMove=T phase=playActive turnNo=2 allotment=5 squaresRemaining=4 "
-              "manWithBall=10 ball=7,8 selectedMan=19 men=" + men);
+              "manWithBall=10 ball=7,8 selectedMan=19 men=" +
+                  men);
 }
 
-TEST_F(ScriptSourceTest, StatePhaseIsTheFirstFlagThatHolds) {
+TEST_F(HeadlessScriptSource, StatePhaseIsTheFirstFlagThatHolds) {
     struct PhaseCase {
         bool setOffense, offReady, setDefense, playOver, playActive;
         const char* phase;

@@ -13,9 +13,9 @@ namespace {
 const Rgb kBg{10, 20, 30};
 const Rgb kInk{200, 100, 50};
 
-class CanvasTest : public ::testing::Test {
+class qtCanvas : public ::testing::Test {
 protected:
-    CanvasTest() : image(200, 150, QImage::Format_RGB32), canvas(&image) {
+    qtCanvas() : image(200, 150, QImage::Format_RGB32), canvas(&image) {
         image.fill(toQColor(kBg));
     }
     bool inked(int x, int y) const { return image.pixelColor(x, y) == toQColor(kInk); }
@@ -33,12 +33,14 @@ protected:
 };
 
 struct RectCase {
+    const char* name;
     int x1, y1, x2, y2;
 };
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
-class FillRectTest : public CanvasTest, public ::testing::WithParamInterface<RectCase> {};
+class qtFillRect : public qtCanvas, public ::testing::WithParamInterface<RectCase> {};
 
-TEST_P(FillRectTest, ColoursExactlyThePixelsBetweenBothCorners) {
+TEST_P(qtFillRect, ColoursExactlyThePixelsBetweenBothCorners) {
     RectCase c = GetParam();
     canvas.fillRect(c.x1, c.y1, c.x2, c.y2, kInk);
     int l = std::min(c.x1, c.x2), r = std::max(c.x1, c.x2);
@@ -54,15 +56,15 @@ TEST_P(FillRectTest, ColoursExactlyThePixelsBetweenBothCorners) {
     EXPECT_EQ(nonBackgroundIn(image.rect()), (r - l + 1) * (b - t + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corners, FillRectTest,
-                         ::testing::Values(RectCase{10, 20, 40, 60},   // top-left first
-                                           RectCase{40, 60, 10, 20},   // bottom-right first
-                                           RectCase{40, 20, 10, 60},   // other diagonal
-                                           RectCase{50, 50, 50, 50},   // one pixel
-                                           RectCase{5, 70, 120, 70}))  // one row
-;
+INSTANTIATE_TEST_SUITE_P(Corners, qtFillRect,
+                         ::testing::Values(RectCase{"TopLeftFirst", 10, 20, 40, 60},
+                                           RectCase{"BottomRightFirst", 40, 60, 10, 20},
+                                           RectCase{"OtherDiagonal", 40, 20, 10, 60},
+                                           RectCase{"OnePixel", 50, 50, 50, 50},
+                                           RectCase{"OneRow", 5, 70, 120, 70}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CanvasTest, OutlineRectOfWidthOneColoursTheBorderOnly) {
+TEST_F(qtCanvas, OutlineRectOfWidthOneColoursTheBorderOnly) {
     canvas.setLineWidth(1);
     canvas.outlineRect(20, 30, 60, 80, kInk);
     for (auto [x, y] : {std::pair{20, 30}, {60, 30}, {20, 80}, {60, 80}, {40, 30}, {20, 55}})
@@ -74,7 +76,7 @@ TEST_F(CanvasTest, OutlineRectOfWidthOneColoursTheBorderOnly) {
     EXPECT_EQ(nonBackgroundIn(image.rect()), 2 * 41 + 2 * 49);
 }
 
-TEST_F(CanvasTest, OutlineRectUsesTheCurrentLineWidth) {
+TEST_F(qtCanvas, OutlineRectUsesTheCurrentLineWidth) {
     canvas.setLineWidth(3);
     canvas.outlineRect(20, 30, 60, 80, kInk);
     EXPECT_TRUE(inked(19, 55));  // a band three pixels wide centred on the side
@@ -84,14 +86,14 @@ TEST_F(CanvasTest, OutlineRectUsesTheCurrentLineWidth) {
     EXPECT_TRUE(background(18, 55));
 }
 
-TEST_F(CanvasTest, ThinLineHasItsColour) {
+TEST_F(qtCanvas, ThinLineHasItsColour) {
     canvas.line(10, 40, 150, 40, 1, kInk);
     EXPECT_TRUE(inked(80, 40));
     EXPECT_TRUE(background(80, 41));
     EXPECT_TRUE(background(80, 39));
 }
 
-TEST_F(CanvasTest, WideLineIsCentredAndEndsFlat) {
+TEST_F(qtCanvas, WideLineIsCentredAndEndsFlat) {
     canvas.line(30, 50, 100, 50, 6, kInk);
     EXPECT_TRUE(inked(60, 48));
     EXPECT_TRUE(inked(60, 52));
@@ -103,7 +105,7 @@ TEST_F(CanvasTest, WideLineIsCentredAndEndsFlat) {
     EXPECT_TRUE(inked(31, 50));
 }
 
-TEST_F(CanvasTest, VerticalWideLine) {
+TEST_F(qtCanvas, VerticalWideLine) {
     canvas.line(70, 10, 70, 120, 4, kInk);
     EXPECT_TRUE(inked(69, 60));
     EXPECT_TRUE(inked(70, 60));
@@ -111,7 +113,7 @@ TEST_F(CanvasTest, VerticalWideLine) {
     EXPECT_TRUE(background(65, 60));
 }
 
-TEST_F(CanvasTest, FilledEllipseByCentreAndSemiAxes) {
+TEST_F(qtCanvas, FilledEllipseByCentreAndSemiAxes) {
     canvas.fillEllipse(100, 70, 30, 15, kInk);
     EXPECT_TRUE(inked(100, 70));
     EXPECT_TRUE(inked(115, 70));  // halfway out along each axis
@@ -121,7 +123,7 @@ TEST_F(CanvasTest, FilledEllipseByCentreAndSemiAxes) {
     EXPECT_TRUE(background(125, 83));  // the bounding box's corner is outside the ellipse
 }
 
-TEST_F(CanvasTest, OutlinedEllipseLeavesItsInside) {
+TEST_F(qtCanvas, OutlinedEllipseLeavesItsInside) {
     canvas.setLineWidth(2);
     canvas.outlineEllipse(100, 70, 30, 30, kInk);
     EXPECT_TRUE(background(100, 70));
@@ -129,7 +131,7 @@ TEST_F(CanvasTest, OutlinedEllipseLeavesItsInside) {
     EXPECT_TRUE(background(135, 70));
 }
 
-TEST_F(CanvasTest, TextStandsOnItsBaseline) {
+TEST_F(qtCanvas, TextStandsOnItsBaseline) {
     FontSpec f{"arial", 30, 0, true, false};
     canvas.text(20, 80, "HELLO", f, kInk);
     int w = canvas.textWidth("HELLO", f);
@@ -141,7 +143,7 @@ TEST_F(CanvasTest, TextStandsOnItsBaseline) {
     EXPECT_EQ(nonBackgroundIn(QRect(0, 0, 18, 150)), 0);    // nothing left of x
 }
 
-TEST_F(CanvasTest, TextWidthFollowsTheCharacterWidth) {
+TEST_F(qtCanvas, TextWidthFollowsTheCharacterWidth) {
     FontSpec natural{"arial", 20, 0, false, false};
     int w0 = canvas.textWidth("SPEED  POWER", natural);
     QFontMetrics fm(fontFor(natural));
@@ -156,7 +158,7 @@ TEST_F(CanvasTest, TextWidthFollowsTheCharacterWidth) {
     EXPECT_LT(canvas.textWidth("SPEED  POWER", narrow), w0 * 0.75);
 }
 
-TEST_F(CanvasTest, TextWidthOfNothingIsZero) {
+TEST_F(qtCanvas, TextWidthOfNothingIsZero) {
     EXPECT_EQ(canvas.textWidth("", FontSpec{}), 0);
 }
 
@@ -164,23 +166,29 @@ struct FaceCase {
     const char* face;
     const char* family;
 };
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.face; }
 
-class FaceTest : public ::testing::TestWithParam<FaceCase> {};
+class qtFace : public ::testing::TestWithParam<FaceCase> {};
 
-TEST_P(FaceTest, FacesResolveToTheirMetricCompatibleFamilies) {
+TEST_P(qtFace, FacesResolveToTheirMetricCompatibleFamilies) {
     FontSpec spec{GetParam().face, 18, 0, false, false};
     QFont f = fontFor(spec);
     EXPECT_EQ(QFontInfo(f).family(), QString::fromLatin1(GetParam().family));
     EXPECT_EQ(QFontInfo(f).pixelSize(), 18);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, FaceTest,
+INSTANTIATE_TEST_SUITE_P(Faces, qtFace,
                          ::testing::Values(FaceCase{"arial", "Liberation Sans"},
                                            FaceCase{"Arial", "Liberation Sans"},
                                            FaceCase{"verdana", "DejaVu Sans"},
-                                           FaceCase{"Courier New", "Liberation Mono"}));
+                                           FaceCase{"Courier New", "Liberation Mono"}),
+                         [](const auto& info) {
+                             std::string n = info.param.face;
+                             std::erase(n, ' ');
+                             return n + "_" + std::to_string(info.index);
+                         });
 
-TEST(FontTest, BoldAndItalicAreKept) {
+TEST(qtFont, BoldAndItalicAreKept) {
     QFont f = fontFor(FontSpec{"arial", 20, 9, true, true});
     EXPECT_TRUE(QFontInfo(f).bold());
     EXPECT_TRUE(QFontInfo(f).italic());
@@ -189,13 +197,13 @@ TEST(FontTest, BoldAndItalicAreKept) {
     EXPECT_FALSE(QFontInfo(g).italic());
 }
 
-TEST_F(CanvasTest, MissingImageDrawsNothing) {
+TEST_F(qtCanvas, MissingImageDrawsNothing) {
     QImage before = image.copy();
     canvas.image("NO_SUCH_PICTURE", 10, 10);
     EXPECT_EQ(image, before);
 }
 
-TEST(CanvasWithoutImage, DrawingIsHarmless) {
+TEST(qtCanvasWithoutImage, DrawingIsHarmless) {
     ImageCanvas c;
     c.fillRect(0, 0, 10, 10, kInk);
     c.outlineRect(0, 0, 10, 10, kInk);
@@ -209,22 +217,25 @@ TEST(CanvasWithoutImage, DrawingIsHarmless) {
 }
 
 struct TextCase {
+    const char* name;
     std::string bytes;
     QString text;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
-class TextConversionTest : public ::testing::TestWithParam<TextCase> {};
+class qtTextConversion : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(TextConversionTest, Utf8OrElseLatin1) {
+TEST_P(qtTextConversion, Utf8OrElseLatin1) {
     EXPECT_EQ(toQString(GetParam().bytes), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, TextConversionTest,
-    ::testing::Values(TextCase{"  SETTINGS", QStringLiteral("  SETTINGS")},
-                      TextCase{"caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9")},
-                      TextCase{"caf\xe9", QString::fromLatin1("caf\xe9")},
-                      TextCase{"", QString()}));
+    Texts, qtTextConversion,
+    ::testing::Values(TextCase{"LeadingBlanks", "  SETTINGS", QStringLiteral("  SETTINGS")},
+                      TextCase{"Utf8", "caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9")},
+                      TextCase{"Latin1", "caf\xe9", QString::fromLatin1("caf\xe9")},
+                      TextCase{"Empty", "", QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tc::qt

@@ -32,9 +32,9 @@ Item kind(Item::Kind k) {
     return i;
 }
 
-class FieldTest : public ::testing::Test {
+class qtField : public ::testing::Test {
 protected:
-    ~FieldTest() override { platform.closeFieldWindow(); }
+    ~qtField() override { platform.closeFieldWindow(); }
 
     // Waits on the bar; `drive` acts on the shown window. Every bar carries a "Stop" button,
     // pressed after `drive`: it ends a wait that the test's own actions did not end (a bar
@@ -60,7 +60,7 @@ protected:
     int stops = 0;
 };
 
-TEST_F(FieldTest, OpensFullScreenWithTheRegionOnTop) {
+TEST_F(qtField, OpensFullScreenWithTheRegionOnTop) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     FieldWindow* w = platform.fieldWindow();
     ASSERT_NE(w, nullptr);
@@ -75,7 +75,7 @@ TEST_F(FieldTest, OpensFullScreenWithTheRegionOnTop) {
     EXPECT_EQ(shot.pixelColor(5, platform.screenHeight() - 5), QColor(Qt::black));
 }
 
-TEST_F(FieldTest, DrawingOnTheCanvasShowsInTheRegion) {
+TEST_F(qtField, DrawingOnTheCanvasShowsInTheRegion) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     Canvas& c = platform.fieldCanvas();
     c.fillRect(100, 50, 199, 149, kGrass);
@@ -86,7 +86,7 @@ TEST_F(FieldTest, DrawingOnTheCanvasShowsInTheRegion) {
     EXPECT_EQ(shot.pixelColor(200, 149), QColor(Qt::black));
 }
 
-TEST_F(FieldTest, OpeningAgainKeepsTheWindowAndRepaintsTheBackground) {
+TEST_F(qtField, OpeningAgainKeepsTheWindowAndRepaintsTheBackground) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     FieldWindow* first = platform.fieldWindow();
     platform.fieldCanvas().fillRect(0, 0, 50, 50, kGrass);
@@ -98,14 +98,14 @@ TEST_F(FieldTest, OpeningAgainKeepsTheWindowAndRepaintsTheBackground) {
     EXPECT_EQ(shot.pixelColor(10, platform.screenHeight() - 3), QColor(20, 30, 40));
 }
 
-TEST_F(FieldTest, OpeningWithAnotherRegionHeightResizesTheRegion) {
+TEST_F(qtField, OpeningWithAnotherRegionHeightResizesTheRegion) {
     platform.openFieldWindow(platform.screenHeight(), kBlack);
     platform.openFieldWindow(kRegionHeight, kBlack);
     EXPECT_EQ(platform.fieldWindow()->region()->height(), kRegionHeight);
     EXPECT_EQ(platform.fieldWindow()->barArea()->geometry().top(), kRegionHeight);
 }
 
-TEST_F(FieldTest, ClosingHidesItAndDrawingAfterwardsIsHarmless) {
+TEST_F(qtField, ClosingHidesItAndDrawingAfterwardsIsHarmless) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     platform.closeFieldWindow();
     EXPECT_FALSE(platform.fieldWindow()->isVisible());
@@ -117,7 +117,7 @@ TEST_F(FieldTest, ClosingHidesItAndDrawingAfterwardsIsHarmless) {
     EXPECT_TRUE(platform.fieldWindow()->isVisible());
 }
 
-TEST_F(FieldTest, CanvasBeforeTheWindowFirstOpensIsHarmless) {
+TEST_F(qtField, CanvasBeforeTheWindowFirstOpensIsHarmless) {
     Canvas& c = platform.fieldCanvas();
     c.fillRect(0, 0, 10, 10, kGrass);
     c.line(0, 0, 10, 10, 2, kGrass);
@@ -126,7 +126,7 @@ TEST_F(FieldTest, CanvasBeforeTheWindowFirstOpensIsHarmless) {
     EXPECT_GT(c.textWidth("abc", FontSpec{}), 0);
 }
 
-TEST_F(FieldTest, ReturnsAfterOneBarButton) {
+TEST_F(qtField, ReturnsAfterOneBarButton) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     int pressed = 0, mice = 0;
     wait({kind(Item::Kind::PageBreak), kind(Item::Kind::NewLine), kind(Item::Kind::Centre),
@@ -152,7 +152,7 @@ TEST_F(FieldTest, ReturnsAfterOneBarButton) {
     EXPECT_EQ(stops, 0);
 }
 
-TEST_F(FieldTest, ReturnsAfterOneClickOnTheRegion) {
+TEST_F(qtField, ReturnsAfterOneClickOnTheRegion) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     std::vector<std::tuple<int, int, int>> clicks;
     wait({button("EXIT")},
@@ -171,7 +171,7 @@ TEST_F(FieldTest, ReturnsAfterOneClickOnTheRegion) {
     EXPECT_EQ(stops, 0);
 }
 
-TEST_F(FieldTest, ClickThatOnMouseRejectsKeepsWaiting) {
+TEST_F(qtField, ClickThatOnMouseRejectsKeepsWaiting) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     std::vector<std::tuple<int, int, int>> clicks;
     int pressed = 0;
@@ -191,7 +191,7 @@ TEST_F(FieldTest, ClickThatOnMouseRejectsKeepsWaiting) {
     EXPECT_EQ(pressed, 1);
 }
 
-TEST_F(FieldTest, ButtonWhoseCallbackKeepsTheBarOpen) {
+TEST_F(qtField, ButtonWhoseCallbackKeepsTheBarOpen) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     int rules = 0, exits = 0;
     wait({button("RULES",
@@ -212,7 +212,7 @@ TEST_F(FieldTest, ButtonWhoseCallbackKeepsTheBarOpen) {
     EXPECT_EQ(stops, 0);
 }
 
-TEST_F(FieldTest, GreyedBarButtonCannotEndTheWait) {
+TEST_F(qtField, GreyedBarButtonCannotEndTheWait) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     bool greyed = true;
     int thrown = 0;
@@ -231,7 +231,7 @@ TEST_F(FieldTest, GreyedBarButtonCannotEndTheWait) {
     EXPECT_EQ(stops, 1);  // ended by the test's own Stop button
 }
 
-TEST_F(FieldTest, EachWaitShowsOnlyItsOwnBar) {
+TEST_F(qtField, EachWaitShowsOnlyItsOwnBar) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     wait({button("First")}, nullptr, [&](QWidget* w) { click(findButton(w, "First")); });
     bool oldGone = false;
@@ -242,7 +242,7 @@ TEST_F(FieldTest, EachWaitShowsOnlyItsOwnBar) {
     EXPECT_TRUE(oldGone);
 }
 
-TEST_F(FieldTest, BarShowsTextAndReadOnlyNumber) {
+TEST_F(qtField, BarShowsTextAndReadOnlyNumber) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     int remaining = 5;
     Item colour = kind(Item::Kind::TextColour);
@@ -264,7 +264,7 @@ TEST_F(FieldTest, BarShowsTextAndReadOnlyNumber) {
     });
 }
 
-TEST_F(FieldTest, FieldEventOpensAClosedWindow) {
+TEST_F(qtField, FieldEventOpensAClosedWindow) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     platform.closeFieldWindow();
     bool visible = false;
@@ -275,7 +275,7 @@ TEST_F(FieldTest, FieldEventOpensAClosedWindow) {
     EXPECT_TRUE(visible);
 }
 
-TEST_F(FieldTest, PressAfterTheWaitIsIgnored) {
+TEST_F(qtField, PressAfterTheWaitIsIgnored) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     int mice = 0;
     wait({button("Go")},
@@ -288,7 +288,7 @@ TEST_F(FieldTest, PressAfterTheWaitIsIgnored) {
     EXPECT_EQ(mice, 0);
 }
 
-TEST_F(FieldTest, ModalWindowDuringTheGameStandsOverTheField) {
+TEST_F(qtField, ModalWindowDuringTheGameStandsOverTheField) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     Window w;
     w.items = {button("OK")};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -168,7 +169,7 @@ Window everyItem(Bound& b) {
     return w;
 }
 
-class ModalTest : public ::testing::Test {
+class qtModal : public ::testing::Test {
 protected:
     // Shows the window; `drive` looks at it and must close it. Should it fail to, the window
     // is closed with its close control so that the test goes on.
@@ -195,7 +196,7 @@ protected:
     int shown = 0;
 };
 
-TEST_F(ModalTest, BackgroundColourFillsTheWindow) {
+TEST_F(qtModal, BackgroundColourFillsTheWindow) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         QWidget* body = dlg->findChild<QWidget*>(QStringLiteral("body"));
@@ -210,7 +211,7 @@ TEST_F(ModalTest, BackgroundColourFillsTheWindow) {
     });
 }
 
-TEST_F(ModalTest, ButtonWithCallbackRunsItAndCloses) {
+TEST_F(qtModal, ButtonWithCallbackRunsItAndCloses) {
     Bound b;
     bool visibleAfterPress = true;
     show(everyItem(b), [&](QDialog* dlg) {
@@ -223,7 +224,7 @@ TEST_F(ModalTest, ButtonWithCallbackRunsItAndCloses) {
     EXPECT_FALSE(visibleAfterPress);
 }
 
-TEST_F(ModalTest, ButtonsKeepTheirColour) {
+TEST_F(qtModal, ButtonsKeepTheirColour) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         QPushButton* apply = findButton(dlg, "Apply");
@@ -233,7 +234,7 @@ TEST_F(ModalTest, ButtonsKeepTheirColour) {
     });
 }
 
-TEST_F(ModalTest, GreyedButtonIsDisabledAndCannotBePressed) {
+TEST_F(qtModal, GreyedButtonIsDisabledAndCannotBePressed) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         QPushButton* greyed = findButton(dlg, "Greyed");
@@ -247,7 +248,7 @@ TEST_F(ModalTest, GreyedButtonIsDisabledAndCannotBePressed) {
     EXPECT_EQ(b.greyedPressed, 0);
 }
 
-TEST_F(ModalTest, NotGreyedWhenTheFlagIsOff) {
+TEST_F(qtModal, NotGreyedWhenTheFlagIsOff) {
     Bound b;
     b.greyed = false;
     show(everyItem(b), [&](QDialog* dlg) {
@@ -259,7 +260,7 @@ TEST_F(ModalTest, NotGreyedWhenTheFlagIsOff) {
     EXPECT_EQ(b.greyedPressed, 1);
 }
 
-TEST_F(ModalTest, CallbackReturningFalseKeepsTheWindowOpen) {
+TEST_F(qtModal, CallbackReturningFalseKeepsTheWindowOpen) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         click(findButton(dlg, "Keep"));
@@ -271,13 +272,13 @@ TEST_F(ModalTest, CallbackReturningFalseKeepsTheWindowOpen) {
     EXPECT_EQ(b.applied, 0);
 }
 
-TEST_F(ModalTest, ButtonWithoutCallbackJustCloses) {
+TEST_F(qtModal, ButtonWithoutCallbackJustCloses) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) { click(findButton(dlg, "Close")); });
     EXPECT_EQ(b.applied + b.kept + b.greyedPressed, 0);
 }
 
-TEST_F(ModalTest, TypedFieldsReachTheirVariables) {
+TEST_F(qtModal, TypedFieldsReachTheirVariables) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         QList<QLineEdit*> edits;
@@ -295,7 +296,7 @@ TEST_F(ModalTest, TypedFieldsReachTheirVariables) {
     EXPECT_EQ(b.shown, 7);
 }
 
-TEST_F(ModalTest, IntegerFieldTakesNegativeNumbersAndRefusesLetters) {
+TEST_F(qtModal, IntegerFieldTakesNegativeNumbersAndRefusesLetters) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         QLineEdit* field = nullptr;
@@ -309,7 +310,7 @@ TEST_F(ModalTest, IntegerFieldTakesNegativeNumbersAndRefusesLetters) {
     EXPECT_EQ(b.minimum, -1);
 }
 
-TEST_F(ModalTest, FieldsAreWrittenBackWhenClosedWithTheCloseControl) {
+TEST_F(qtModal, FieldsAreWrittenBackWhenClosedWithTheCloseControl) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         for (auto* e : dlg->findChildren<QLineEdit*>())
@@ -321,7 +322,7 @@ TEST_F(ModalTest, FieldsAreWrittenBackWhenClosedWithTheCloseControl) {
     EXPECT_EQ(b.applied, 0);
 }
 
-TEST_F(ModalTest, ReadOnlyFieldShowsItsVariable) {
+TEST_F(qtModal, ReadOnlyFieldShowsItsVariable) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         QLineEdit* shown = nullptr;
@@ -333,7 +334,7 @@ TEST_F(ModalTest, ReadOnlyFieldShowsItsVariable) {
     });
 }
 
-TEST_F(ModalTest, ReadOnlyFieldFollowsItsVariableAfterACallback) {
+TEST_F(qtModal, ReadOnlyFieldFollowsItsVariableAfterACallback) {
     Bound b;
     Window w;
     w.items.push_back(text("Count "));
@@ -355,7 +356,7 @@ TEST_F(ModalTest, ReadOnlyFieldFollowsItsVariableAfterACallback) {
     });
 }
 
-TEST_F(ModalTest, ListBoxShowsItsRowsAndBindsTheSelection) {
+TEST_F(qtModal, ListBoxShowsItsRowsAndBindsTheSelection) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         auto* list = dlg->findChild<QListWidget*>();
@@ -370,7 +371,7 @@ TEST_F(ModalTest, ListBoxShowsItsRowsAndBindsTheSelection) {
     EXPECT_EQ(b.selection, 3);
 }
 
-TEST_F(ModalTest, ListBoxWithNoSelectionOrOneBeyondTheRows) {
+TEST_F(qtModal, ListBoxWithNoSelectionOrOneBeyondTheRows) {
     for (int sel : {0, 9}) {
         Bound b;
         b.selection = sel;
@@ -384,7 +385,7 @@ TEST_F(ModalTest, ListBoxWithNoSelectionOrOneBeyondTheRows) {
     }
 }
 
-TEST_F(ModalTest, RadioGroupIsExclusiveAndBound) {
+TEST_F(qtModal, RadioGroupIsExclusiveAndBound) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         auto* slow = test::findByText<QRadioButton>(dlg, "Slow");
@@ -404,7 +405,7 @@ TEST_F(ModalTest, RadioGroupIsExclusiveAndBound) {
     EXPECT_EQ(b.radio, 1);
 }
 
-TEST_F(ModalTest, RadioGroupStartsWithItsVariable) {
+TEST_F(qtModal, RadioGroupStartsWithItsVariable) {
     Bound b;
     b.radio = 2;
     show(everyItem(b), [&](QDialog* dlg) {
@@ -416,7 +417,7 @@ TEST_F(ModalTest, RadioGroupStartsWithItsVariable) {
     EXPECT_EQ(b.radio, 2);
 }
 
-TEST_F(ModalTest, ToggleTurnsItselfOnAndOff) {
+TEST_F(qtModal, ToggleTurnsItselfOnAndOff) {
     Bound b;
     std::vector<bool> seen;
     show(everyItem(b), [&](QDialog* dlg) {
@@ -437,7 +438,7 @@ TEST_F(ModalTest, ToggleTurnsItselfOnAndOff) {
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false, false}));
 }
 
-TEST_F(ModalTest, ScrollTextIsReadOnlyWithoutBorderOrSidewaysScrolling) {
+TEST_F(qtModal, ScrollTextIsReadOnlyWithoutBorderOrSidewaysScrolling) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         auto* box = dlg->findChild<QPlainTextEdit*>();
@@ -452,7 +453,7 @@ TEST_F(ModalTest, ScrollTextIsReadOnlyWithoutBorderOrSidewaysScrolling) {
     });
 }
 
-TEST_F(ModalTest, GraphicsRegionShowsWhatWasPainted) {
+TEST_F(qtModal, GraphicsRegionShowsWhatWasPainted) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         auto* region = dlg->findChild<GraphicsRegion*>(QStringLiteral("graphics"));
@@ -468,7 +469,7 @@ TEST_F(ModalTest, GraphicsRegionShowsWhatWasPainted) {
     });
 }
 
-TEST_F(ModalTest, MousePressOnRegionReachesOnMouseInRegionPixels) {
+TEST_F(qtModal, MousePressOnRegionReachesOnMouseInRegionPixels) {
     Bound b;
     bool openAfterFirst = false;
     show(everyItem(b), [&](QDialog* dlg) {
@@ -485,7 +486,7 @@ TEST_F(ModalTest, MousePressOnRegionReachesOnMouseInRegionPixels) {
     EXPECT_EQ(b.clicks[1], std::make_tuple(5, 44, 2));
 }
 
-TEST_F(ModalTest, LinesFollowOneAnother) {
+TEST_F(qtModal, LinesFollowOneAnother) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         TextRun* heading = findText(dlg, "Heading");
@@ -505,7 +506,7 @@ TEST_F(ModalTest, LinesFollowOneAnother) {
     });
 }
 
-TEST_F(ModalTest, CentredLineIsCentred) {
+TEST_F(qtModal, CentredLineIsCentred) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         QWidget* body = dlg->findChild<QWidget*>(QStringLiteral("body"));
@@ -518,7 +519,7 @@ TEST_F(ModalTest, CentredLineIsCentred) {
     });
 }
 
-TEST_F(ModalTest, FontItemsSetFaceSizeAndWeight) {
+TEST_F(qtModal, FontItemsSetFaceSizeAndWeight) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         TextRun* heading = findText(dlg, "Heading");
@@ -537,7 +538,7 @@ TEST_F(ModalTest, FontItemsSetFaceSizeAndWeight) {
     });
 }
 
-TEST_F(ModalTest, TrailingBlanksOfTextKeepTheirWidth) {
+TEST_F(qtModal, TrailingBlanksOfTextKeepTheirWidth) {
     Window w;
     w.items = {text("ab"), text("cd"), kind(Item::Kind::NewLine), text("ab    "), text("cd"),
                kind(Item::Kind::NewLine), button("OK")};
@@ -552,7 +553,7 @@ TEST_F(ModalTest, TrailingBlanksOfTextKeepTheirWidth) {
     });
 }
 
-TEST_F(ModalTest, TabRightJustifyPageBreakAndNewLine) {
+TEST_F(qtModal, TabRightJustifyPageBreakAndNewLine) {
     Window w;
     w.width = 400;
     w.items = {text("A"),
@@ -586,7 +587,7 @@ TEST_F(ModalTest, TabRightJustifyPageBreakAndNewLine) {
     });
 }
 
-TEST_F(ModalTest, MissingImageLeavesNothing) {
+TEST_F(qtModal, MissingImageLeavesNothing) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         EXPECT_EQ(dlg->findChildren<QLabel*>().size(), 0);
@@ -594,7 +595,7 @@ TEST_F(ModalTest, MissingImageLeavesNothing) {
     });
 }
 
-TEST_F(ModalTest, CaptionKeepsItsLeadingBlanks) {
+TEST_F(qtModal, CaptionKeepsItsLeadingBlanks) {
     Bound b;
     show(everyItem(b), [&](QDialog* dlg) {
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("  Every Item"));
@@ -605,14 +606,16 @@ TEST_F(ModalTest, CaptionKeepsItsLeadingBlanks) {
 }
 
 struct StyleCase {
+    const char* name;
     WindowStyle style;
     bool frameless;
     bool onTop;
 };
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 
-class StyleTest : public ModalTest, public ::testing::WithParamInterface<StyleCase> {};
+class qtStyle : public qtModal, public ::testing::WithParamInterface<StyleCase> {};
 
-TEST_P(StyleTest, StyleBecomesWindowFlags) {
+TEST_P(qtStyle, StyleBecomesWindowFlags) {
     Window w;
     w.style = GetParam().style;
     w.items = {text("styled"), kind(Item::Kind::NewLine), button("OK")};
@@ -623,13 +626,15 @@ TEST_P(StyleTest, StyleBecomesWindowFlags) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, StyleTest,
-                         ::testing::Values(StyleCase{{false, false, false, false}, false, false},
-                                           StyleCase{{true, true, false, false}, true, false},
-                                           StyleCase{{false, true, true, true}, true, true},
-                                           StyleCase{{true, false, false, true}, true, true}));
+INSTANTIATE_TEST_SUITE_P(Styles, qtStyle,
+                         ::testing::Values(
+                             StyleCase{"Captioned", {false, false, false, false}, false, false},
+                             StyleCase{"Borderless", {true, true, false, false}, true, false},
+                             StyleCase{"NoCaptionShadowOnTop", {false, true, true, true}, true, true},
+                             StyleCase{"BorderlessOnTop", {true, false, false, true}, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModalTest, DropShadowLiesBelowAndRightOfTheWindow) {
+TEST_F(qtModal, DropShadowLiesBelowAndRightOfTheWindow) {
     Window w;
     w.style = {false, true, true, true};
     w.background = {143, 205, 128};
@@ -647,7 +652,7 @@ TEST_F(ModalTest, DropShadowLiesBelowAndRightOfTheWindow) {
     });
 }
 
-TEST_F(ModalTest, GivenSizeAndPosition) {
+TEST_F(qtModal, GivenSizeAndPosition) {
     Window w;
     w.style.borderless = true;
     w.width = 300;
@@ -661,7 +666,7 @@ TEST_F(ModalTest, GivenSizeAndPosition) {
     });
 }
 
-TEST_F(ModalTest, FittedAndCentredOnTheScreen) {
+TEST_F(qtModal, FittedAndCentredOnTheScreen) {
     Window w;
     w.style.borderless = true;
     w.items = {text("centred"), kind(Item::Kind::NewLine), button("OK")};
@@ -674,7 +679,7 @@ TEST_F(ModalTest, FittedAndCentredOnTheScreen) {
     });
 }
 
-TEST_F(ModalTest, GivenSizeNeverCutsTheContents) {
+TEST_F(qtModal, GivenSizeNeverCutsTheContents) {
     Window w;
     w.style.borderless = true;
     w.width = 20;
@@ -691,10 +696,11 @@ struct KeyCase {
     int key;
     const char* name;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
-class OkOnlyKeyTest : public ModalTest, public ::testing::WithParamInterface<KeyCase> {};
+class qtOkOnlyKey : public qtModal, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(OkOnlyKeyTest, MessageWithOnlyOkAnswersTheKey) {
+TEST_P(qtOkOnlyKey, MessageWithOnlyOkAnswersTheKey) {
     int pressed = 0;
     Window w;
     w.background = {255, 255, 0};
@@ -707,13 +713,13 @@ TEST_P(OkOnlyKeyTest, MessageWithOnlyOkAnswersTheKey) {
     EXPECT_EQ(pressed, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, OkOnlyKeyTest,
+INSTANTIATE_TEST_SUITE_P(Keys, qtOkOnlyKey,
                          ::testing::Values(KeyCase{Qt::Key_Return, "Return"},
                                            KeyCase{Qt::Key_Enter, "Enter"},
                                            KeyCase{Qt::Key_Escape, "Escape"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModalTest, OtherWindowsIgnoreEscapeAndEnter) {
+TEST_F(qtModal, OtherWindowsIgnoreEscapeAndEnter) {
     int pressed = 0;
     Window w;
     w.items = {text("Continue?"), kind(Item::Kind::NewLine), button("OK", [&] {
@@ -730,7 +736,7 @@ TEST_F(ModalTest, OtherWindowsIgnoreEscapeAndEnter) {
     EXPECT_EQ(pressed, 0);
 }
 
-TEST_F(ModalTest, CallbackMayShowAnotherWindow) {
+TEST_F(qtModal, CallbackMayShowAnotherWindow) {
     std::vector<QString> captions;
     int innerPressed = 0;
     Window inner;
@@ -757,7 +763,7 @@ TEST_F(ModalTest, CallbackMayShowAnotherWindow) {
     EXPECT_EQ(innerPressed, 1);
 }
 
-TEST_F(ModalTest, ExceptionOfACallbackClosesTheWindowAndReachesItsCaller) {
+TEST_F(qtModal, ExceptionOfACallbackClosesTheWindowAndReachesItsCaller) {
     Window w;
     w.items = {button("Boom", [] () -> bool { throw std::runtime_error("boom"); })};
     bool visibleAfter = true;

@@ -11,7 +11,7 @@
 namespace tc::qt {
 namespace {
 
-TEST(PlatformServices, ScreenSizeIsThePrimaryScreens) {
+TEST(qtServices, ScreenSizeIsThePrimaryScreens) {
     QtPlatform p;
     QRect g = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(p.screenWidth(), g.width());
@@ -22,21 +22,23 @@ struct SoundCase {
     const char* name;
     const char* source;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
-class SoundSourceTest : public ::testing::TestWithParam<SoundCase> {};
+class qtSoundSource : public ::testing::TestWithParam<SoundCase> {};
 
-TEST_P(SoundSourceTest, SoundNamesAreResourcesInUpperCase) {
+TEST_P(qtSoundSource, SoundNamesAreResourcesInUpperCase) {
     EXPECT_EQ(QtPlatform::soundSource(GetParam().name), QString::fromLatin1(GetParam().source));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, SoundSourceTest,
+    Names, qtSoundSource,
     ::testing::Values(SoundCase{"hupHup", "qrc:/sounds/HUPHUP.wav"},
                       SoundCase{"touchdown_RED", "qrc:/sounds/TOUCHDOWN_RED.wav"},
                       SoundCase{"turnOver_firstDown", "qrc:/sounds/TURNOVER_FIRSTDOWN.wav"},
-                      SoundCase{"silence", "qrc:/sounds/SILENCE.wav"}));
+                      SoundCase{"silence", "qrc:/sounds/SILENCE.wav"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlatformServices, MissingSoundIsSkipped) {
+TEST(qtServices, MissingSoundIsSkipped) {
     QtPlatform p;
     p.playSound("no_such_sound");
     p.playSound("no_such_sound");  // asked again: still nothing, no second attempt to load
@@ -44,7 +46,7 @@ TEST(PlatformServices, MissingSoundIsSkipped) {
     SUCCEED();
 }
 
-TEST(PlatformServices, ProcessorTimeCountsThisProgramsWork) {
+TEST(qtServices, ProcessorTimeCountsThisProgramsWork) {
     QtPlatform p;
     double t0 = p.processorTime();
     EXPECT_GE(t0, 0.0);
@@ -58,7 +60,7 @@ TEST(PlatformServices, ProcessorTimeCountsThisProgramsWork) {
     EXPECT_GT(t1, t0);
 }
 
-TEST(PlatformServices, UniformValuesLieInTheHalfOpenUnitInterval) {
+TEST(qtServices, UniformValuesLieInTheHalfOpenUnitInterval) {
     QtPlatform p;
     std::set<double> seen;
     for (int i = 0; i < 20000; ++i) {
@@ -73,12 +75,12 @@ TEST(PlatformServices, UniformValuesLieInTheHalfOpenUnitInterval) {
     EXPECT_NEAR(low, static_cast<int>(seen.size()) / 2, 600);
 }
 
-TEST(PlatformServices, TwoPlatformsStartWithTheSameSequence) {
+TEST(qtServices, TwoPlatformsStartWithTheSameSequence) {
     QtPlatform a, b;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(a.uniform(), b.uniform());
 }
 
-TEST(PlatformServices, SeedingFromTheTimeStartsAnotherSequence) {
+TEST(qtServices, SeedingFromTheTimeStartsAnotherSequence) {
     QtPlatform a, b;
     b.seedFromTime();
     std::vector<double> first, second;

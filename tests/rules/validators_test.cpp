@@ -339,6 +339,43 @@ TEST_F(RulesTest, SameSpaceIgnoresRemovedMen) {
     EXPECT_FALSE(found);
 }
 
+// In a replay a removal reaches onField only when the animation does; the rules must not wait
+// for the picture.
+TEST_F(RulesTest, ReplayRemovalsCountAtOnce) {
+    eastward(40);
+    GLOBAL.playActive = GLOBAL.replayMode = true;
+    auto removedInReplay = [](int man) { GLOBAL.onFieldPending[man] = false; };
+    bool found = true;
+
+    put(3, 5, 8);
+    put(14, 5, 8);
+    removedInReplay(14);
+    SAMESPACE(3, 5, 8, found);
+    EXPECT_FALSE(found);
+
+    put(10, 4, 9);
+    put(9, 4, 9);
+    removedInReplay(10);
+    SAMESPACE_TEAMMATE(9, 4, 9, found);
+    EXPECT_FALSE(found);
+
+    // A path across the square of a man removed earlier in this replayed click.
+    put(15, 3, 12);
+    removedInReplay(15);
+    put(11, 4, 12);
+    GLOBAL.squaresMoved[11] = 2;
+    bool invalid = false;
+    VALIDATE_MOVE(11, 2, 12, 4, 12, 2, invalid);
+    EXPECT_FALSE(invalid);
+
+    // A removed guard is no forbidden receiver.
+    GLOBAL.passZone = passZoneOf(12, 7);
+    put(4, 12, 7);
+    removedInReplay(4);
+    VALIDATE_PASS(12, 7, invalid);
+    EXPECT_FALSE(invalid);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Moves
 

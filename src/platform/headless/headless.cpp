@@ -1,9 +1,9 @@
 #include "platform/headless/headless.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 
 namespace tc::headless {
 
@@ -65,13 +65,17 @@ std::string buttonName(int button) { return button == 2 ? "right" : "left"; }
 // The script line that stands for an action that did not come from a script.
 std::string actionText(const Action& a) {
     switch (a.kind) {
-        case Action::Kind::Press: return "press " + quoted(a.text);
+        case Action::Kind::Press:
+            return "press " + quoted(a.text);
         case Action::Kind::Click:
             return "clickpx " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
                    buttonName(a.button);
-        case Action::Kind::Field: return "field " + std::to_string(a.n) + " " + quoted(a.text);
-        case Action::Kind::Select: return "select " + std::to_string(a.n);
-        case Action::Kind::Radio: return "radio " + quoted(a.text) + (a.on ? "" : " off");
+        case Action::Kind::Field:
+            return "field " + std::to_string(a.n) + " " + quoted(a.text);
+        case Action::Kind::Select:
+            return "select " + std::to_string(a.n);
+        case Action::Kind::Radio:
+            return "radio " + quoted(a.text) + (a.on ? "" : " off");
     }
     return "?";
 }
@@ -150,8 +154,7 @@ void RecordingCanvas::line(int x1, int y1, int x2, int y2, int width, Rgb colour
     keep(*this, shape(DrawCall::Op::Line, x1, y1, x2, y2, width, colour));
 }
 
-void RecordingCanvas::text(int x, int y, const std::string& s, const FontSpec& font,
-                           Rgb colour) {
+void RecordingCanvas::text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour) {
     DrawCall call = shape(DrawCall::Op::Text, x, y, 0, 0, lineWidth_, colour);
     call.text = s;
     call.font = font;
@@ -310,9 +313,13 @@ ShownWindow HeadlessPlatform::describe(const Window& window) {
     };
     for (const Item& item : window.items) {
         switch (item.kind) {
-            case Item::Kind::Tab: line += ' '; break;
+            case Item::Kind::Tab:
+                line += ' ';
+                break;
             case Item::Kind::NewLine:
-            case Item::Kind::PageBreak: endLine(); break;
+            case Item::Kind::PageBreak:
+                endLine();
+                break;
             case Item::Kind::Text:
                 for (char c : item.text) {
                     if (c == '\n') {
@@ -323,12 +330,15 @@ ShownWindow HeadlessPlatform::describe(const Window& window) {
                 }
                 break;
             case Item::Kind::IntField:
-            case Item::Kind::TextField: line += fieldValue(item); break;
+            case Item::Kind::TextField:
+                line += fieldValue(item);
+                break;
             case Item::Kind::Button:
                 shown.buttons.push_back(cutTrailing(item.text));
                 shown.greyed.push_back(isGreyed(item));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     endLine();
@@ -414,8 +424,7 @@ Action HeadlessPlatform::nextAction(const ShownWindow& waiting) {
 }
 
 void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWindow& shown,
-                                 const std::function<bool(int, int, int)>* onMouse,
-                                 bool isBar) {
+                                 const std::function<bool(int, int, int)>* onMouse, bool isBar) {
     for (;;) {
         Action a = nextAction(shown);
         switch (a.kind) {
@@ -432,8 +441,10 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                     found = &item;
                     break;
                 }
-                if (!found && greyedOnly) refuse(a, shown, "the button \"" + a.text + "\" is greyed");
-                if (!found) refuse(a, shown, "no button \"" + a.text + "\"");
+                if (!found && greyedOnly)
+                    refuse(a, shown, "the button \"" + a.text + "\" is greyed");
+                if (!found)
+                    refuse(a, shown, "no button \"" + a.text + "\" (" + buttonsText(shown) + ")");
                 if (!found->callback || found->callback()) return;
                 break;
             }
@@ -443,9 +454,10 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                 if (isBar) {
                     if (fieldOpen_ && fieldRegionHeight_ > 0 &&
                         (a.x < 0 || a.x >= width_ || a.y < 0 || a.y >= fieldRegionHeight_)) {
-                        refuse(a, shown, "the click is outside the field's graphics region (" +
-                                             std::to_string(width_) + " x " +
-                                             std::to_string(fieldRegionHeight_) + ")");
+                        refuse(a, shown,
+                               "the click is outside the field's graphics region (" +
+                                   std::to_string(width_) + " x " +
+                                   std::to_string(fieldRegionHeight_) + ")");
                     }
                     target = onMouse;
                 } else {
@@ -456,7 +468,11 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                         }
                     }
                 }
-                if (!target || !*target) refuse(a, shown, "a modal window waits, not the field");
+                if (!target || !*target) {
+                    refuse(a, shown,
+                           isBar ? "the field takes no click here"
+                                 : "a modal window waits, not the field");
+                }
                 if ((*target)(a.x, a.y, a.button)) return;
                 break;
             }
@@ -476,9 +492,9 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                     if (found->intVar) *found->intVar = v;
                 } else if (found->textVar) {
                     std::string t = a.text;
-                    // The field takes no more characters than it is wide.
-                    if (found->width > 0 && t.size() > static_cast<std::size_t>(found->width)) {
-                        t.resize(found->width);
+                    // The field takes no more characters than its limit.
+                    if (found->maxLength > 0 && t.size() > static_cast<std::size_t>(found->maxLength)) {
+                        t.resize(found->maxLength);
                     }
                     *found->textVar = t;
                 }
@@ -495,8 +511,9 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                 if (!found) refuse(a, shown, "no list box");
                 int rows = found->rows ? static_cast<int>(found->rows->size()) : 0;
                 if (a.n < 1 || a.n > rows) {
-                    refuse(a, shown, "no row " + std::to_string(a.n) + " (the list box has " +
-                                         std::to_string(rows) + ")");
+                    refuse(a, shown,
+                           "no row " + std::to_string(a.n) + " (the list box has " +
+                               std::to_string(rows) + ")");
                 }
                 if (found->selection) *found->selection = a.n;
                 break;
@@ -508,8 +525,9 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                         for (std::size_t i = 0; i < item.options.size(); ++i) {
                             if (cutTrailing(item.options[i]) == cutTrailing(a.text)) {
                                 if (!a.on) {
-                                    refuse(a, shown, "a radio button of a group is switched "
-                                                     "off only by choosing another");
+                                    refuse(a, shown,
+                                           "a radio button of a group is switched "
+                                           "off only by choosing another");
                                 }
                                 if (item.radioVar) *item.radioVar = static_cast<int>(i) + 1;
                                 done = true;

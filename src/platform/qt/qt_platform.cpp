@@ -219,7 +219,6 @@ void QtPlatform::openFieldWindow(int regionHeight, Rgb background) {
         fieldCanvas_.setTarget(&field_->region()->image(), field_->region());
         if (!field_->isVisible()) {
             field_->showFullScreen();
-            field_->raise();
             field_->activateWindow();
         }
     } catch (...) {

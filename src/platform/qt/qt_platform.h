@@ -24,6 +24,8 @@ namespace tc::qt {
 
 // A modal window built from its description.
 class ModalWindow : public QDialog {
+    Q_OBJECT
+
 public:
     ModalWindow(const Window& window, QWidget* parent = nullptr);
     ItemLayout& items() { return *items_; }
@@ -43,6 +45,8 @@ private:
 
 // The field window: the graphics region at the top, the control bar below it.
 class FieldWindow : public QWidget {
+    Q_OBJECT
+
 public:
     FieldWindow();
     GraphicsRegion* region() const { return region_; }

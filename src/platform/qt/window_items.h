@@ -26,6 +26,8 @@ namespace tc::qt {
 // One run of plain text in one font and colour. Blanks are kept as given, trailing ones too,
 // since the game spaces its lines with them.
 class TextRun : public QWidget {
+    Q_OBJECT
+
 public:
     TextRun(const QString& text, const QFont& font, QColor colour, QWidget* parent = nullptr);
     QString text() const { return text_; }
@@ -43,6 +45,8 @@ private:
 
 // A button as wide as its label needs: the bars hold many small buttons on one line.
 class ItemButton : public QPushButton {
+    Q_OBJECT
+
 public:
     ItemButton(const QString& label, QWidget* parent = nullptr);
     QSize sizeHint() const override;
@@ -52,6 +56,8 @@ public:
 // A graphics region: a QImage shown as it is, drawn through its canvas; mouse presses are
 // handed on in region pixels with the button state 1 (left) or 2 (right).
 class GraphicsRegion : public QWidget {
+    Q_OBJECT
+
 public:
     GraphicsRegion(int width, int height, QColor background, QWidget* parent = nullptr);
     QImage& image() { return image_; }

@@ -1,0 +1,526 @@
+#include "records/archive.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "core/global.h"
+#include "display/messages.h"
+#include "records/boxscore_window.h"
+#include "records/game_files.h"
+#include "records/lines.h"
+#include "records/obsolete.h"
+#include "records/record_file.h"
+
+namespace tc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The three files of an archived game, in the order they are moved and erased.
+const char* const SUFFIXES[] = {"_game.txt", "_rNumbers.txt", "_boxScore.txt"};
+
+constexpr std::size_t NAME_LENGTH = 40;
+
+// The file of a listed game. The entry is used exactly as listed: it is the file's own name.
+std::string entryPath(const std::string& entry, const char* suffix) {
+    return ARCHIVE_DIR + "/" + entry + suffix;
+}
+
+std::string blankName() { return std::string(NAME_LENGTH, ' '); }
+
+std::string quotedName(const std::string& name) { return "\"" + rtrim(name) + "\""; }
+
+// ---- window descriptions ----------------------------------------------------------------
+
+struct Layout {
+    Window w;
+
+    Item& add(Item::Kind kind, const std::string& text = "") {
+        w.items.emplace_back();
+        w.items.back().kind = kind;
+        w.items.back().text = text;
+        return w.items.back();
+    }
+    void font(const std::string& face, double size, bool bold = false) {
+        Item& i = add(Item::Kind::Font, face);
+        i.size = size;
+        i.bold = bold;
+    }
+    void textColour(Rgb colour) {
+        Item& i = add(Item::Kind::TextColour);
+        i.colour = colour;
+        i.hasColour = true;
+    }
+    void text(const std::string& s) { add(Item::Kind::Text, s); }
+    void newLine() { add(Item::Kind::NewLine); }
+    void button(const std::string& label, bool (*callback)() = nullptr) {
+        Item& i = add(Item::Kind::Button, label);
+        if (callback) i.callback = callback;
+    }
+    void button(const std::string& label, Rgb colour, bool (*callback)() = nullptr) {
+        button(label, callback);
+        w.items.back().colour = colour;
+        w.items.back().hasColour = true;
+    }
+    void intField(int* var, int width, bool readOnly) {
+        Item& i = add(Item::Kind::IntField);
+        i.intVar = var;
+        i.width = width;
+        i.readOnly = readOnly;
+    }
+    void textField(std::string* var, int width, bool readOnly) {
+        Item& i = add(Item::Kind::TextField);
+        i.textVar = var;
+        i.width = width;
+        i.readOnly = readOnly;
+    }
+};
+
+void showArchiveWindow(const std::vector<std::string>& rows, int& selection) {
+    const Global& g = GLOBAL;
+    Layout l;
+    l.w.caption = " Select Game from Archive List";
+    l.w.width = 490;
+    l.w.height = 364;
+    l.w.background = g.colourZoneShade;
+    l.font("arial", 1.2);
+    l.textColour(g.colourDarkRed);
+    l.font("verdana", 1.2);
+    l.textColour(g.colourBlack);
+    Item& list = l.add(Item::Kind::ListBox);
+    list.rows = &rows;
+    list.selection = &selection;
+    list.width = 45;
+    list.height = 14;
+    l.add(Item::Kind::PageBreak);
+    l.font("", 1.0);
+    l.add(Item::Kind::Centre);
+    l.button("Delete", g.colourBrightRed, CB_DELETEGAME);
+    l.text(" ");
+    l.button("Rename", g.colourFirstDownLine, CB_RENAMEGAME);
+    l.text(" ");
+    l.button("Box Score", g.colourGrass, CB_BOXSCORE);
+    l.text(" ");
+    l.button("Replay");
+    l.text("  ");
+    l.button("Exit", g.colourZoneShade, CB_NOREPLAY);
+    platform().showModal(l.w);
+}
+
+// The rows of the list box: a blank, then the entry.
+std::vector<std::string> listRows(const std::vector<std::string>& entries) {
+    std::vector<std::string> rows;
+    rows.reserve(entries.size());
+    for (const std::string& e : entries) rows.push_back(" " + e);
+    return rows;
+}
+
+void closeReplayFiles() {
+    drawLog().close();
+    gameRecord().close();
+}
+
+// ---- Delete -------------------------------------------------------------------------------
+
+void deleteGame(const std::string& entry) {
+    // The game record goes first: once it is gone the game is no longer listed. When it
+    // cannot be erased the game stays whole rather than losing its other files.
+    std::error_code ec;
+    fs::remove(entryPath(entry, SUFFIXES[0]), ec);
+    if (ec) {
+        alertWindow(" Game Not Deleted",
+                    {"The game " + quotedName(entry) + " could not be deleted:", ec.message(),
+                     "It is still in the archive, unchanged."},
+                    1.25);
+        return;
+    }
+    for (const char* suffix : {SUFFIXES[1], SUFFIXES[2]}) fs::remove(entryPath(entry, suffix), ec);
+}
+
+// ---- Rename -------------------------------------------------------------------------------
+
+bool moveFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    // Never over another file: each file belongs to exactly one game.
+    if (fs::exists(fs::symlink_status(to, ec))) return false;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+// Shows the rename window; the new name as typed (however the window was closed).
+std::string askNewName(const std::string& entry) {
+    std::string oldName = entry;
+    std::string field = entry.substr(0, NAME_LENGTH);
+    Layout l;
+    l.w.caption = " Provide a New Name";
+    l.w.width = 644;
+    l.w.height = 168;
+    l.w.background = GLOBAL.colourPaleYellow;
+    l.font("verdana", 1.25);
+    l.text("Old Name: ");
+    l.textField(&oldName, static_cast<int>(std::max(entry.size(), NAME_LENGTH)), true);
+    l.newLine();
+    l.text("New Name: ");
+    l.textField(&field, static_cast<int>(NAME_LENGTH), false);
+    l.newLine();
+    l.newLine();
+    l.font("", 1.0);
+    l.add(Item::Kind::Centre);
+    l.button("Apply New Name");
+    platform().showModal(l.w);
+    return field;
+}
+
+void nameNotChanged(const std::string& entry, const std::vector<std::string>& why) {
+    std::vector<std::string> lines = why;
+    lines.push_back("The game keeps the name " + quotedName(entry) + ".");
+    alertWindow(" Name Not Changed", lines, 1.25);
+}
+
+void renameGame(const std::string& entry) {
+    const std::string newName = rtrim(askNewName(entry));
+    if (newName == rtrim(entry)) return;  // nothing to change
+    if (newName.empty()) {
+        nameNotChanged(entry, {"The new name is blank."});
+        return;
+    }
+    if (!safeGameName(newName)) {
+        nameNotChanged(entry, {"The new name " + quotedName(newName) + " cannot be a file name:",
+                               "it may not hold / or \\ or control characters, nor be . or .."});
+        return;
+    }
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(entryPath(newName, SUFFIXES[0]), ec))) {
+        nameNotChanged(entry, {"Another archived game is called " + quotedName(newName) + "."});
+        return;
+    }
+    for (const char* suffix : {SUFFIXES[1], SUFFIXES[2]}) {
+        const std::string taken = entryPath(newName, suffix);
+        if (fs::exists(fs::symlink_status(taken, ec))) {
+            nameNotChanged(entry, {"The archive already holds a file \"" + taken + "\"."});
+            return;
+        }
+    }
+    std::string problem;
+    if (!moveArchivedGame(entry, newName, problem))
+        alertWindow(
+            " Name Not Changed",
+            {"The game " + quotedName(entry) + " could not be renamed " + quotedName(newName) + ":",
+             problem},
+            1.25);
+}
+
+// ---- Replay -------------------------------------------------------------------------------
+
+void noReplayWindow() {
+    Layout l;
+    l.w.caption = " No Replay";
+    l.w.background = GLOBAL.colourAlertYellow;
+    l.font("arial", 1.4);
+    l.text("There is no completed play in this game.");
+    l.newLine();
+    l.text("The game cannot be replayed.");
+    l.newLine();
+    l.newLine();
+    l.font("", 1.0);
+    l.add(Item::Kind::Centre);
+    l.button("OK");
+    platform().showModal(l.w);
+}
+
+// Runs the Replay Options window until it ends with a valid choice (true) or with
+// "Don't Replay" (false).
+bool REPLAY_OPTIONS() {
+    Global& g = GLOBAL;
+    // "touchdown" or "   safety", read without the blanks around it.
+    const std::string held = rtrim(g.recordedResult);
+    const std::string result = held.substr(std::min(held.find_first_not_of(' '), held.size()));
+    const std::string title = result == "touchdown" ? "Touchdown Ended Game"
+                              : result == "safety"  ? "Safety Ended Game"
+                                                    : "Incomplete Game";
+    g.noReplayPressed = false;
+    for (;;) {
+        Layout l;
+        l.w.caption = "Replay Options";
+        l.w.width = 340;
+        l.w.height = 260;
+        l.w.background = g.colourZoneShade;
+        l.font("verdana", 1.4, true);
+        l.text(title);
+        l.newLine();
+        l.font("verdana", 1.25);
+        l.newLine();
+        l.text("Number of Plays in Game = ");
+        l.intField(&g.playsInGame, 2, true);
+        l.newLine();
+        l.text("Squares per Turn = ");
+        l.intField(&g.minSquares, 1, true);
+        l.text(" to  ");
+        l.intField(&g.maxSquares, 1, true);
+        l.newLine();
+        l.newLine();
+        l.text("First Play to be Replayed: ");
+        l.intField(&g.firstReplayPlay, 2, false);
+        l.newLine();
+        l.newLine();
+        l.font("", 1.0);
+        l.button("Don't Replay", g.colourZoneShade, CB_NOREPLAY);
+        l.add(Item::Kind::Tab);
+        l.button("REPLAY");
+        platform().showModal(l.w);
+
+        if (g.noReplayPressed) {
+            g.noReplayPressed = false;
+            return false;
+        }
+        if (1 <= g.firstReplayPlay && g.firstReplayPlay <= g.lastReplayPlay &&
+            g.lastReplayPlay <= g.playsInGame)
+            return true;
+        if (g.firstReplayPlay < 1) g.firstReplayPlay = 1;
+        if (g.lastReplayPlay > g.playsInGame) g.lastReplayPlay = g.playsInGame;
+        if (g.firstReplayPlay > g.lastReplayPlay) g.firstReplayPlay = g.lastReplayPlay;
+    }
+}
+
+// A record file holds text: no control characters but tabs (line ends are already gone).
+bool textOnly(const RecordFile& file, FileError& error) {
+    const std::vector<std::string>& lines = file.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (unsigned char c : lines[i]) {
+            if ((c < 0x20 && c != '\t') || c == 0x7F) {
+                error = {file.path(), static_cast<int>(i + 1),
+                         "not a text file: it holds control characters"};
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool startsWith(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }
+
+bool blankLine(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+// The last line that begins with "End Play", however long the record; NONE when none does.
+std::size_t lastEndPlay(const std::vector<std::string>& lines) {
+    for (std::size_t i = lines.size(); i-- > 0;)
+        if (startsWith(lines[i], "End Play")) return i;
+    return NONE;
+}
+
+}  // namespace
+
+bool CB_DELETEGAME() {
+    GLOBAL.deleteRequested = true;
+    return true;
+}
+
+bool CB_RENAMEGAME() {
+    GLOBAL.renameRequested = true;
+    return true;
+}
+
+bool CB_BOXSCORE() {
+    GLOBAL.boxScoreRequested = true;
+    return true;
+}
+
+bool CB_NOREPLAY() {
+    GLOBAL.noReplayPressed = true;
+    return true;
+}
+
+int& archiveSelection() {
+    static int selection = 0;
+    return selection;
+}
+
+bool moveArchivedGame(const std::string& oldName, const std::string& newName, std::string& problem,
+                      const FileMover& move) {
+    const FileMover& mover = move ? move : FileMover(moveFile);
+    std::vector<std::pair<std::string, std::string>> moved;
+    for (const char* suffix : SUFFIXES) {
+        const std::string from = entryPath(oldName, suffix);
+        const std::string to = entryPath(newName, suffix);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(from, ec))) continue;  // e.g. a game without box score
+        if (mover(from, to)) {
+            moved.emplace_back(from, to);
+            continue;
+        }
+        problem = "\"" + from + "\" could not be moved to \"" + to + "\".";
+        std::string stuck;
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+            if (!mover(it->second, it->first))
+                stuck += (stuck.empty() ? "" : ", ") + ("\"" + it->second + "\"");
+        }
+        if (stuck.empty())
+            problem += " The files already moved were moved back.";
+        else
+            problem += " These could not be moved back: " + stuck + ".";
+        return false;
+    }
+    return true;
+}
+
+bool prepareReplay(const std::string& name) {
+    Global& g = GLOBAL;
+    const std::string entry = name.substr(0, NAME_LENGTH);
+    g.gameName = fixedText(entry, static_cast<int>(NAME_LENGTH));
+    closeReplayFiles();
+    RecordFile& log = drawLog();
+    RecordFile& record = gameRecord();
+
+    const int minBefore = g.minSquares, maxBefore = g.maxSquares;
+    const bool tackleBefore = g.newDieRollTackle;
+    // A game refused for damage leaves everything as it was, the limits in force included.
+    auto refuse = [&](const std::string& caption, const std::string& what) {
+        closeReplayFiles();
+        g.minSquares = minBefore;
+        g.maxSquares = maxBefore;
+        g.newDieRollTackle = tackleBefore;
+        alertWindow(caption,
+                    {"The archived game " + quotedName(entry) + " cannot be replayed.", what,
+                     "Its archived files are unchanged."},
+                    1.2);
+        return false;
+    };
+
+    // An archived game is read in place; a missing file is reported, never created.
+    if (!log.open(entryPath(entry, SUFFIXES[1]), RecordFile::Mode::Existing))
+        return refuse(" Problem Opening File", log.error().message());
+    if (!record.open(entryPath(entry, SUFFIXES[0]), RecordFile::Mode::Existing))
+        return refuse(" Problem Opening File", record.error().message());
+    FileError damage;
+    if (!textOnly(log, damage) || !textOnly(record, damage))
+        return refuse(" Damaged Game", damage.message());
+
+    if (!readDrawLogHeader()) return refuse(" Damaged Game", log.error().message());
+    if (g.minSquares < 0 || g.maxSquares < 1 || g.minSquares > g.maxSquares)
+        return refuse(" Damaged Game", log.path() + ": the squares-per-turn limits " +
+                                           std::to_string(g.minSquares) + " and " +
+                                           std::to_string(g.maxSquares) +
+                                           " of its header are not possible");
+
+    // The play number of the last "End Play" line (columns 13-15, or wider when it was
+    // written whole) is checked before a conversion could rewrite the record.
+    const std::size_t lastEnd = lastEndPlay(record.lines());
+    int plays = 0;
+    if (lastEnd != NONE) {
+        const std::string& endLine = record.lines()[lastEnd];
+        const int width = std::max(3, static_cast<int>(endLine.size()) - 12);
+        if (!readIntField(endLine, 13, width, plays) || plays < 1)
+            return refuse(" Damaged Game",
+                          FileError{record.path(), static_cast<int>(lastEnd + 1),
+                                    "no play number in its last \"End Play\" line: \"" +
+                                        endLine.substr(0, 40) + "\""}
+                              .message());
+    }
+
+    OBSOLETE_FIX();
+    if (g.obsoleteRecord) {
+        closeReplayFiles();
+        return false;
+    }
+    if (lastEnd == NONE) {
+        noReplayWindow();
+        closeReplayFiles();
+        return false;
+    }
+
+    // How the game ended: its last line (blank lines at the end of the file aside).
+    const std::vector<std::string>& lines = record.lines();
+    std::size_t last = lines.size();
+    while (last > 0 && blankLine(lines[last - 1])) --last;
+    g.recordedResult = startsWith(lines[last - 1], "Score") ? columns(lines[last - 1], 13, 9)
+                                                            : std::string(9, ' ');
+    g.playsInGame = plays;
+
+    record.rewind();
+    g.recordLabel = std::string(12, ' ');
+    g.firstReplayPlay = 1;
+    g.lastReplayPlay = g.playsInGame;
+    if (!REPLAY_OPTIONS()) {
+        closeReplayFiles();
+        return false;
+    }
+    g.replayMode = true;
+    return true;
+}
+
+bool GETGAME() {
+    Global& g = GLOBAL;
+    g.deleteRequested = g.renameRequested = g.boxScoreRequested = g.noReplayPressed = false;
+    int& selection = archiveSelection();
+    std::vector<std::string> entries = listArchivedGames();
+    std::vector<std::string> rows = listRows(entries);
+    auto relist = [&] {
+        entries = listArchivedGames();
+        rows = listRows(entries);
+    };
+    auto leave = [&] {
+        g.gameName = blankName();
+        g.replayMode = false;
+        return false;
+    };
+
+    for (;;) {
+        closeReplayFiles();
+        showArchiveWindow(rows, selection);
+
+        if (g.noReplayPressed) {
+            g.noReplayPressed = false;
+            return leave();
+        }
+        if (selection < 1 || selection > static_cast<int>(entries.size())) {
+            g.gameName = blankName();
+            g.deleteRequested = g.renameRequested = g.boxScoreRequested = false;
+            if (yesNoWindow(" Warning", {"No game is selected. Do you", "want to select a game?"},
+                            1.25))
+                continue;
+            return leave();
+        }
+        const std::string entry = entries[static_cast<std::size_t>(selection - 1)];
+
+        if (g.deleteRequested) {
+            g.deleteRequested = false;
+            deleteGame(entry);
+            relist();
+            continue;
+        }
+        if (g.renameRequested) {
+            g.renameRequested = false;
+            renameGame(entry);
+            relist();
+            continue;
+        }
+        const bool boxScore = g.boxScoreRequested;
+        g.boxScoreRequested = false;
+        // Cut to 40 characters the name would stand for another game (or none).
+        if (entry.size() > NAME_LENGTH) {
+            alertWindow(" Name Too Long",
+                        {"The name of this game is longer than 40 characters.",
+                         "Give it a shorter name with Rename first."},
+                        1.25);
+            continue;
+        }
+        g.gameName = fixedText(entry, static_cast<int>(NAME_LENGTH));
+        if (boxScore) {
+            showBoxScoreWindow(entry);
+            relist();
+            continue;
+        }
+        if (prepareReplay(entry)) return true;
+        // Not ready: the archive window again, with the same list.
+    }
+}
+
+}  // namespace tc

@@ -1,0 +1,858 @@
+#include "records/archive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/global.h"
+#include "records/boxscore.h"
+#include "records/boxscore_window.h"
+#include "records/game_files.h"
+#include "records/lines.h"
+#include "support/test_support.h"
+
+namespace tc {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+// A headless platform that also keeps each window description as it was shown (the list box's
+// rows and selection copied, since they live only while the window is up).
+struct Seen {
+    Window window;
+    std::vector<std::string> rows;
+    int selection = 0;
+};
+
+class CapturingPlatform : public headless::HeadlessPlatform {
+public:
+    void showModal(const Window& window) override {
+        Seen s{window, {}, 0};
+        for (const Item& item : window.items) {
+            if (item.kind == Item::Kind::ListBox) {
+                if (item.rows) s.rows = *item.rows;
+                if (item.selection) s.selection = *item.selection;
+            }
+        }
+        seen.push_back(std::move(s));
+        HeadlessPlatform::showModal(window);
+    }
+    std::vector<Seen> seen;
+};
+
+// ---- small archived games, written directly ------------------------------------------------
+
+std::string endPlay(int n) { return recordLine("End Play #", rightInt(n, 3)); }
+
+enum class Ending { Touchdown, Safety, Exit };
+
+// A record of `plays` completed plays (a lineup click and its end line each), ended as given.
+std::vector<std::string> gameLines(int plays, Ending ending) {
+    std::vector<std::string> r;
+    for (int p = 1; p <= plays; ++p) {
+        for (const char* line : {"mFlag       1", "jclick         5", "iclick         8",
+                                 "rightClick  F", "offReady    T", "setOffense  F"})
+            r.push_back(line);
+        r.push_back(endPlay(p));
+    }
+    if (ending == Ending::Exit) {
+        r.push_back("offReady    T");
+        r.push_back("exitPlay    T");
+    } else {
+        r.push_back("exitPlay    T");
+        r.push_back(endPlay(plays));
+        r.push_back(recordLine("Score",
+                               rightText(ending == Ending::Touchdown ? "touchdown" : "safety", 9)));
+    }
+    return r;
+}
+
+std::vector<std::string> header(int minimum, int maximum, bool marker) {
+    std::vector<std::string> h = {"minimum squares " + rightInt(minimum, 2),
+                                  "maximum squares " + rightInt(maximum, 2)};
+    if (marker) h.push_back("new_dieRoll_tackle");
+    return h;
+}
+
+std::vector<std::string> drawLines(std::vector<std::string> head, int draws = 4) {
+    for (int i = 0; i < draws; ++i) head.push_back(drawLine(0.125 * (i + 1)));
+    return head;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
+// A box score whose line 2 tells the games apart ("Number of Plays" = plays).
+std::vector<std::string> boxLines(int plays) {
+    Global saved = GLOBAL;
+    GLOBAL.runs = {plays, 0};
+    GLOBAL.redStartsOnOffense = true;
+    GLOBAL.redDefendsWest = true;
+    std::vector<std::string> lines = boxScoreLines();
+    GLOBAL = saved;
+    return lines;
+}
+
+std::string archived(const std::string& name, const std::string& suffix) {
+    return ARCHIVE_DIR + "/" + name + suffix;
+}
+
+void archiveGame(const std::string& name, const std::vector<std::string>& record,
+                 const std::vector<std::string>& draws,
+                 const std::optional<std::vector<std::string>>& box = std::nullopt) {
+    writeFile(archived(name, "_game.txt"), joined(record));
+    writeFile(archived(name, "_rNumbers.txt"), joined(draws));
+    if (box) writeFile(archived(name, "_boxScore.txt"), joined(*box));
+}
+
+void archiveFinishedGame(const std::string& name, int boxPlays = 9) {
+    archiveGame(name, gameLines(9, Ending::Touchdown), drawLines(header(3, 6, true)),
+                boxLines(boxPlays));
+}
+
+// Every file of the archive with its content.
+std::map<std::string, std::string> archiveContents() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(ARCHIVE_DIR))
+        files[e.path().filename().string()] = readFile(e.path());
+    return files;
+}
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        original = &test::freshGame();
+        setPlatform(&p);
+        archiveSelection() = 0;
+        fs::create_directories(ARCHIVE_DIR);
+    }
+    void TearDown() override {
+        drawLog().close();
+        gameRecord().close();
+        archiveSelection() = 0;
+        setPlatform(original);
+    }
+
+    // Transcript lines of the windows with this caption.
+    std::vector<std::string> windows(const std::string& caption) const {
+        const std::string prefix = "window \"" + caption + "\" ";
+        std::vector<std::string> out;
+        for (const std::string& line : p.transcript)
+            if (line.rfind(prefix, 0) == 0) out.push_back(line);
+        return out;
+    }
+    const Seen* lastSeen(const std::string& caption) const {
+        for (auto it = p.seen.rbegin(); it != p.seen.rend(); ++it)
+            if (it->window.caption == caption) return &*it;
+        return nullptr;
+    }
+
+    TempDir dir;
+    CapturingPlatform p;
+    headless::HeadlessPlatform* original = nullptr;
+};
+
+const std::string ARCHIVE_CAPTION = " Select Game from Archive List";
+
+std::vector<const Item*> buttonsOf(const Window& w) {
+    std::vector<const Item*> out;
+    for (const Item& i : w.items)
+        if (i.kind == Item::Kind::Button) out.push_back(&i);
+    return out;
+}
+
+// ---- the archive window ---------------------------------------------------------------------
+
+TEST_F(ArchiveTest, ListsEveryArchivedGameWithoutACap) {
+    for (int i = 0; i < 205; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "g%03d", i);
+        writeFile(archived(name, "_game.txt"), "exitPlay    T\n");
+    }
+    writeFile(archived("g204", "_boxScore.txt"), joined(boxLines(77)));
+    p.select(205);
+    p.press("Box Score");
+    p.press("Return");
+    p.press("Exit");
+
+    EXPECT_FALSE(GETGAME());
+    const Seen* shown = lastSeen(ARCHIVE_CAPTION);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->rows.size(), 205u);
+    EXPECT_EQ(shown->rows.front(), " g000");
+    EXPECT_EQ(shown->rows.back(), " g204");
+    // The row chosen far down the list is the game whose box score is shown.
+    ASSERT_EQ(windows(" Box Score").size(), 1u);
+    EXPECT_NE(windows(" Box Score")[0].find("\" Number of Plays =77\""), std::string::npos);
+}
+
+TEST_F(ArchiveTest, ArchiveWindowLayoutAndExit) {
+    archiveFinishedGame("a");
+    GLOBAL.replayMode = true;  // the title window's choice
+    GLOBAL.gameName = fixedText("earlier", 40);
+    p.press("Exit");
+
+    EXPECT_FALSE(GETGAME());
+    EXPECT_EQ(rtrim(GLOBAL.gameName), "");
+    EXPECT_FALSE(GLOBAL.replayMode);
+    EXPECT_FALSE(GLOBAL.noReplayPressed);
+    ASSERT_EQ(windows(ARCHIVE_CAPTION).size(), 1u);
+    EXPECT_EQ(
+        windows(ARCHIVE_CAPTION)[0],
+        "window \" Select Game from Archive List\" buttons \"Delete\" \"Rename\" \"Box Score\" "
+        "\"Replay\" \"Exit\"");
+
+    const Seen* shown = lastSeen(ARCHIVE_CAPTION);
+    ASSERT_NE(shown, nullptr);
+    const Global& g = GLOBAL;
+    EXPECT_EQ(shown->window.width, 490);
+    EXPECT_EQ(shown->window.height, 364);
+    EXPECT_EQ(shown->window.background, g.colourZoneShade);
+    std::vector<const Item*> b = buttonsOf(shown->window);
+    ASSERT_EQ(b.size(), 5u);
+    const std::vector<std::pair<std::string, std::optional<Rgb>>> expected = {
+        {"Delete", g.colourBrightRed},
+        {"Rename", g.colourFirstDownLine},
+        {"Box Score", g.colourGrass},
+        {"Replay", std::nullopt},
+        {"Exit", g.colourZoneShade}};
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(b[i]->text, expected[i].first);
+        EXPECT_EQ(b[i]->hasColour, expected[i].second.has_value());
+        if (expected[i].second) {
+            EXPECT_EQ(b[i]->colour, *expected[i].second);
+        }
+    }
+    for (const Item& i : shown->window.items) {
+        if (i.kind != Item::Kind::ListBox) continue;
+        EXPECT_EQ(i.width, 45);
+        EXPECT_EQ(i.height, 14);
+    }
+    EXPECT_EQ(shown->rows, std::vector<std::string>{" a"});
+}
+
+TEST_F(ArchiveTest, SelectionIsKeptFromOneVisitToTheNext) {
+    archiveFinishedGame("a", 11);
+    archiveFinishedGame("b", 22);
+    archiveFinishedGame("c", 33);
+    p.select(2);
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+    EXPECT_EQ(archiveSelection(), 2);
+
+    p.press("Box Score");  // nothing selected this time: the kept row counts
+    p.press("Return");
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+    ASSERT_EQ(windows(" Box Score").size(), 1u);
+    EXPECT_NE(windows(" Box Score")[0].find("\" Number of Plays =22\""), std::string::npos);
+    EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->selection, 2);
+}
+
+TEST_F(ArchiveTest, DeleteErasesTheThreeFilesAndKeepsTheRowNumber) {
+    archiveFinishedGame("a", 11);
+    archiveFinishedGame("b", 22);
+    archiveFinishedGame("c", 33);
+    const auto before = archiveContents();
+    p.select(2);
+    p.press("Delete");
+    p.press("Box Score");  // row 2 is now "c"
+    p.press("Return");
+    p.press("Exit");
+
+    EXPECT_FALSE(GETGAME());
+    auto expected = before;
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"})
+        expected.erase(std::string("b") + suffix);
+    EXPECT_EQ(archiveContents(), expected);
+    EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->rows, (std::vector<std::string>{" a", " c"}));
+    EXPECT_NE(windows(" Box Score")[0].find("\" Number of Plays =33\""), std::string::npos);
+}
+
+TEST_F(ArchiveTest, DeleteOfAGameWithoutBoxScorePassesOverTheMissingFile) {
+    archiveGame("a", gameLines(2, Ending::Exit), drawLines(header(3, 6, true)));
+    p.select(1);
+    p.press("Delete");
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+    EXPECT_TRUE(archiveContents().empty());
+}
+
+TEST_F(ArchiveTest, DeletingTheLastSelectedGameLeavesNoSelection) {
+    archiveFinishedGame("a");
+    archiveFinishedGame("b");
+    p.select(2);
+    p.press("Delete");
+    p.press("Replay");
+    p.press("No");
+
+    EXPECT_FALSE(GETGAME());
+    ASSERT_EQ(windows(" Warning").size(), 1u);
+    EXPECT_EQ(windows(" Warning")[0],
+              "window \" Warning\" | \"No game is selected. Do you\" | \"want to select a game?\" "
+              "buttons \"Yes\" \"No\"");
+    EXPECT_FALSE(fs::exists(archived("b", "_game.txt")));
+    EXPECT_TRUE(fs::exists(archived("a", "_game.txt")));
+    EXPECT_EQ(rtrim(GLOBAL.gameName), "");
+}
+
+TEST_F(ArchiveTest, NoSelectionWarningYesThenReplayDeletesNothing) {
+    archiveFinishedGame("a");
+    const auto before = archiveContents();
+    p.press("Delete");  // nothing selected
+    p.press("Yes");
+    p.select(1);
+    p.press("Replay");
+    p.press("REPLAY");
+
+    EXPECT_TRUE(GETGAME());
+    EXPECT_EQ(archiveContents(), before);
+    EXPECT_EQ(GLOBAL.gameName, fixedText("a", 40));
+    EXPECT_TRUE(GLOBAL.replayMode);
+    EXPECT_FALSE(GLOBAL.yesPressed);
+    EXPECT_FALSE(GLOBAL.deleteRequested);
+    EXPECT_TRUE(gameRecord().isOpen());
+    EXPECT_TRUE(drawLog().isOpen());
+}
+
+TEST_F(ArchiveTest, EmptyArchiveLeadsEveryActionToTheWarning) {
+    for (const char* action : {"Delete", "Rename", "Box Score", "Replay"}) {
+        SCOPED_TRACE(action);
+        p.transcript.clear();
+        p.press(action);
+        p.press("No");
+        EXPECT_FALSE(GETGAME());
+        EXPECT_EQ(windows(" Warning").size(), 1u);
+        EXPECT_FALSE(GLOBAL.deleteRequested || GLOBAL.renameRequested || GLOBAL.boxScoreRequested);
+    }
+}
+
+// ---- Rename ---------------------------------------------------------------------------------
+
+TEST_F(ArchiveTest, RenameMovesTheThreeFilesAndTheListShowsTheNewName) {
+    archiveFinishedGame("a");
+    archiveFinishedGame("b", 22);
+    archiveFinishedGame("c");
+    const auto before = archiveContents();
+    p.select(2);
+    p.press("Rename");
+    p.typeField(1, "zed");
+    p.press("Apply New Name");
+    p.select(3);
+    p.press("Replay");
+    p.press("REPLAY");
+
+    EXPECT_TRUE(GETGAME());
+    EXPECT_EQ(windows(" Provide a New Name")[0],
+              "window \" Provide a New Name\" | \"Old Name: b\" | \"New Name: b\" buttons "
+              "\"Apply New Name\"");
+    EXPECT_EQ(rtrim(GLOBAL.gameName), "zed");
+    auto expected = before;
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"}) {
+        expected[std::string("zed") + suffix] = expected[std::string("b") + suffix];
+        expected.erase(std::string("b") + suffix);
+    }
+    EXPECT_EQ(archiveContents(), expected);
+    EXPECT_EQ(p.seen.back().window.caption, "Replay Options");
+    EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->rows, (std::vector<std::string>{" a", " c", " zed"}));
+    const Seen* renameWindow = lastSeen(" Provide a New Name");
+    EXPECT_EQ(renameWindow->window.width, 644);
+    EXPECT_EQ(renameWindow->window.height, 168);
+    EXPECT_EQ(renameWindow->window.background, GLOBAL.colourPaleYellow);
+}
+
+TEST_F(ArchiveTest, RenameRefusesBlankUnsafeAndTakenNames) {
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string reason;  // a line of the message; empty: no message, nothing happens
+    };
+    const std::vector<Case> cases = {
+        {"blank", "", "The new name is blank."},
+        {"blanks only", "    ", "The new name is blank."},
+        {"another game's name", "a", "Another archived game is called \"a\"."},
+        {"another game's name with trailing blanks", "a   ",
+         "Another archived game is called \"a\"."},
+        {"a stray file of that name", "stray",
+         "The archive already holds a file \"archived games/stray_boxScore.txt\"."},
+        {"a slash", "x/y", "The new name \"x/y\" cannot be a file name:"},
+        {"a backslash", "x\\y", "The new name \"x\\y\" cannot be a file name:"},
+        {"dot dot", "..", "The new name \"..\" cannot be a file name:"},
+        {"a control character", "x\ty", "The new name \"x\ty\" cannot be a file name:"},
+        {"the same name", "b", ""},
+    };
+    archiveFinishedGame("a");
+    archiveFinishedGame("b");
+    writeFile(archived("stray", "_boxScore.txt"), joined(boxLines(5)));
+    const auto before = archiveContents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.transcript.clear();
+        p.select(2);
+        p.press("Rename");
+        p.typeField(1, c.typed);
+        p.press("Apply New Name");
+        if (!c.reason.empty()) p.press("OK");
+        p.press("Exit");
+        EXPECT_FALSE(GETGAME());
+        EXPECT_EQ(archiveContents(), before);
+        const std::vector<std::string> refusals = windows(" Name Not Changed");
+        if (c.reason.empty()) {
+            EXPECT_TRUE(refusals.empty());
+            continue;
+        }
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0].find("\"" + c.reason + "\""), std::string::npos) << refusals[0];
+        EXPECT_NE(refusals[0].find("\"The game keeps the name \"b\".\""), std::string::npos);
+    }
+}
+
+TEST_F(ArchiveTest, AFailedMoveIsUndoneAndReported) {
+    struct Case {
+        const char* what;
+        std::string failTo;                  // the move onto this path fails
+        std::string failBack;                // and so does moving this path back ("" = none)
+        std::vector<std::string> expectOld;  // files under the old name afterwards
+        std::vector<std::string> expectNew;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"draw log",
+         archived("new", "_rNumbers.txt"),
+         "",
+         {"_game.txt", "_rNumbers.txt", "_boxScore.txt"},
+         {},
+         "The files already moved were moved back."},
+        {"box score",
+         archived("new", "_boxScore.txt"),
+         "",
+         {"_game.txt", "_rNumbers.txt", "_boxScore.txt"},
+         {},
+         "The files already moved were moved back."},
+        {"box score, and the game record will not go back",
+         archived("new", "_boxScore.txt"),
+         archived("old", "_game.txt"),
+         {"_rNumbers.txt", "_boxScore.txt"},
+         {"_game.txt"},
+         "These could not be moved back: \"archived games/new_game.txt\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ARCHIVE_DIR);
+        fs::create_directories(ARCHIVE_DIR);
+        archiveFinishedGame("old");
+        const auto before = archiveContents();
+        FileMover mover = [&](const std::string& from, const std::string& to) {
+            if (to == c.failTo || to == c.failBack) return false;
+            fs::rename(from, to);
+            return true;
+        };
+        std::string problem;
+        EXPECT_FALSE(moveArchivedGame("old", "new", problem, mover));
+        EXPECT_NE(problem.find("could not be moved to \"" + c.failTo + "\""), std::string::npos)
+            << problem;
+        EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
+        for (const std::string& s : c.expectOld) {
+            EXPECT_TRUE(fs::exists(archived("old", s))) << s;
+            EXPECT_EQ(readFile(archived("old", s)), before.at("old" + s));
+        }
+        for (const std::string& s : c.expectNew) EXPECT_TRUE(fs::exists(archived("new", s))) << s;
+        EXPECT_EQ(archiveContents().size(), 3u);
+    }
+}
+
+TEST_F(ArchiveTest, MoveArchivedGamePassesOverAMissingBoxScoreAndNeverOverwrites) {
+    archiveGame("old", gameLines(1, Ending::Exit), drawLines(header(3, 6, true)));
+    std::string problem;
+    EXPECT_TRUE(moveArchivedGame("old", "new", problem));
+    EXPECT_TRUE(fs::exists(archived("new", "_game.txt")));
+    EXPECT_TRUE(fs::exists(archived("new", "_rNumbers.txt")));
+    EXPECT_FALSE(fs::exists(archived("new", "_boxScore.txt")));
+    EXPECT_FALSE(fs::exists(archived("old", "_game.txt")));
+
+    // The default mover never replaces a file of another game.
+    archiveFinishedGame("other", 44);
+    writeFile(archived("other", "_boxScore.txt"), "keep me\n");
+    writeFile(archived("new", "_boxScore.txt"), "mine\n");
+    const auto before = archiveContents();
+    EXPECT_FALSE(moveArchivedGame("new", "other", problem));
+    EXPECT_EQ(archiveContents(), before);
+}
+
+// ---- Box Score ------------------------------------------------------------------------------
+
+TEST_F(ArchiveTest, BoxScoreWindowShowsLinesOneTwoAndFourToSixteen) {
+    GLOBAL.gameOver = true;
+    GLOBAL.redWon = true;
+    GLOBAL.scoreType = "touchdown";
+    GLOBAL.redStartsOnOffense = true;
+    GLOBAL.redDefendsWest = true;
+    GLOBAL.runs = {4, 3};
+    GLOBAL.runningYards = {-7, 1234};  // 1234 does not fit its columns and is written whole
+    GLOBAL.passes = {2, 1};
+    const std::vector<std::string> lines = boxScoreLines();
+    writeFile(archived("g", "_boxScore.txt"), joined(lines));
+    p.press("Return");
+
+    showBoxScoreWindow("g");
+    std::string expected = "window \" Box Score\"";
+    for (int n : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
+        const std::string shown = rtrim(lines[static_cast<std::size_t>(n - 1)]);
+        if (!shown.empty()) expected += " | \"" + shown + "\"";
+    }
+    expected += " buttons \"Return\"";
+    ASSERT_EQ(windows(" Box Score").size(), 1u);
+    EXPECT_EQ(windows(" Box Score")[0], expected);
+    EXPECT_NE(expected.find("1234"), std::string::npos);
+    EXPECT_EQ(expected.find("NOTE"), std::string::npos);
+
+    const Seen* shown = lastSeen(" Box Score");
+    EXPECT_EQ(shown->window.width, 390);
+    EXPECT_EQ(shown->window.height, 470);
+    EXPECT_EQ(shown->window.background, (Rgb{240, 240, 240}));
+    EXPECT_EQ(shown->window.items.front().kind, Item::Kind::Font);
+    EXPECT_EQ(shown->window.items.front().text, "Courier New");
+    EXPECT_DOUBLE_EQ(shown->window.items.front().size, 1.2);
+}
+
+TEST_F(ArchiveTest, MissingBoxScoreShowsProblemOpeningFile) {
+    archiveGame("old", gameLines(3, Ending::Exit), drawLines(header(3, 6, false)));
+    p.select(1);
+    p.press("Box Score");
+    p.press("OK");
+    p.press("Exit");
+
+    EXPECT_FALSE(GETGAME());
+    ASSERT_EQ(windows(" Problem Opening File").size(), 1u);
+    EXPECT_EQ(windows(" Problem Opening File")[0],
+              "window \" Problem Opening File\" | \"A box score file could not be found.\" | "
+              "\"This game was probably played with\" | \"an obsolete program version.\" buttons "
+              "\"OK\"");
+    const Seen* shown = lastSeen(" Problem Opening File");
+    EXPECT_EQ(shown->window.width, 312);
+    EXPECT_EQ(shown->window.height, 168);
+    EXPECT_EQ(shown->window.background, GLOBAL.colourAlertYellow);
+    EXPECT_FALSE(fs::exists(archived("old", "_boxScore.txt")));
+    EXPECT_EQ(windows(ARCHIVE_CAPTION).size(), 2u);
+}
+
+// ---- preparing a replay ---------------------------------------------------------------------
+
+TEST_F(ArchiveTest, PreparesAFinishedOrUnfinishedGame) {
+    struct Case {
+        Ending ending;
+        int plays;
+        std::string title;
+        std::string result;
+    };
+    const std::vector<Case> cases = {
+        {Ending::Touchdown, 9, "Touchdown Ended Game", "touchdown"},
+        {Ending::Safety, 4, "Safety Ended Game", "   safety"},
+        {Ending::Exit, 6, "Incomplete Game", "         "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        p.transcript.clear();
+        archiveGame("g", gameLines(c.plays, c.ending), drawLines(header(3, 6, true)));
+        GLOBAL.replayMode = false;
+        GLOBAL.recordLabel = "leftover    ";
+        p.press("REPLAY");
+
+        ASSERT_TRUE(prepareReplay("g"));
+        ASSERT_EQ(windows("Replay Options").size(), 1u);
+        EXPECT_EQ(windows("Replay Options")[0],
+                  "window \"Replay Options\" | \"" + c.title +
+                      "\" | \"Number of Plays in Game = " + std::to_string(c.plays) +
+                      "\" | \"Squares per Turn = 3 to  6\" | \"First Play to be Replayed: 1\" "
+                      "buttons \"Don't Replay\" \"REPLAY\"");
+        const Global& g = GLOBAL;
+        EXPECT_EQ(g.playsInGame, c.plays);
+        EXPECT_EQ(g.firstReplayPlay, 1);
+        EXPECT_EQ(g.lastReplayPlay, c.plays);
+        EXPECT_EQ(g.recordedResult, c.result);
+        EXPECT_EQ(g.recordLabel, std::string(12, ' '));
+        EXPECT_EQ(g.gameName, fixedText("g", 40));
+        EXPECT_TRUE(g.replayMode);
+        EXPECT_TRUE(gameRecord().isOpen());
+        EXPECT_EQ(gameRecord().position(), 0u);
+        EXPECT_EQ(drawLog().position(), 3u);  // just past the header
+        const Seen* shown = lastSeen("Replay Options");
+        EXPECT_EQ(shown->window.width, 340);
+        EXPECT_EQ(shown->window.height, 260);
+        EXPECT_EQ(shown->window.background, g.colourZoneShade);
+    }
+}
+
+TEST_F(ArchiveTest, FirstPlayIsCorrectedAndTheWindowShownAgain) {
+    struct Case {
+        std::string typed;
+        int corrected;  // what the window shows the second time; 0 = accepted at once
+        int first;
+    };
+    const std::vector<Case> cases = {
+        {"0", 1, 1}, {"12", 9, 9}, {"-4", 1, 1}, {"5", 0, 5}, {"9", 0, 9}};
+    archiveFinishedGame("g");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        p.transcript.clear();
+        p.typeField(1, c.typed);
+        p.press("REPLAY");
+        if (c.corrected != 0) p.press("REPLAY");
+
+        ASSERT_TRUE(prepareReplay("g"));
+        const std::vector<std::string> shown = windows("Replay Options");
+        ASSERT_EQ(shown.size(), c.corrected != 0 ? 2u : 1u);
+        if (c.corrected != 0) {
+            EXPECT_NE(
+                shown[1].find("\"First Play to be Replayed: " + std::to_string(c.corrected) + "\""),
+                std::string::npos)
+                << shown[1];
+        }
+        EXPECT_EQ(GLOBAL.firstReplayPlay, c.first);
+        EXPECT_EQ(GLOBAL.lastReplayPlay, 9);
+    }
+}
+
+TEST_F(ArchiveTest, DontReplayGoesBackToTheArchiveWithTheFilesClosed) {
+    archiveFinishedGame("g");
+    std::vector<bool> openWhileListed;
+    p.onWait = [&] {
+        if (!p.seen.empty() && p.seen.back().window.caption == ARCHIVE_CAPTION)
+            openWhileListed.push_back(gameRecord().isOpen() || drawLog().isOpen());
+    };
+    p.select(1);
+    p.press("Replay");
+    p.press("Don't Replay");
+    p.press("Exit");
+
+    EXPECT_FALSE(GETGAME());
+    // Three waits at the archive window: select and Replay, then Exit after the preparation.
+    EXPECT_EQ(openWhileListed, (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(GLOBAL.noReplayPressed);
+    EXPECT_FALSE(gameRecord().isOpen());
+    EXPECT_FALSE(drawLog().isOpen());
+}
+
+TEST_F(ArchiveTest, ARecordWithoutACompletedPlayCannotBeReplayed) {
+    archiveGame(
+        "g",
+        {"mFlag       1", "jclick         5", "iclick         8", "rightClick  F", "exitPlay    T"},
+        drawLines(header(3, 6, true)));
+    p.press("OK");
+
+    EXPECT_FALSE(prepareReplay("g"));
+    ASSERT_EQ(windows(" No Replay").size(), 1u);
+    EXPECT_EQ(windows(" No Replay")[0],
+              "window \" No Replay\" | \"There is no completed play in this game.\" | \"The game "
+              "cannot be replayed.\" buttons \"OK\"");
+    EXPECT_FALSE(gameRecord().isOpen());
+    EXPECT_FALSE(drawLog().isOpen());
+}
+
+TEST_F(ArchiveTest, DamagedGamesAreRefusedAndLeftUnchanged) {
+    struct Case {
+        const char* what;
+        std::string record;  // file content; "-" = no file
+        std::string draws;
+        std::string caption;
+        std::string said;  // part of the message
+    };
+    const std::string goodRecord = joined(gameLines(3, Ending::Exit));
+    const std::string goodDraws = joined(drawLines(header(3, 6, true)));
+    std::vector<std::string> garbled = gameLines(3, Ending::Exit);
+    garbled[garbled.size() - 3] = "End Play #  x3";
+    std::vector<std::string> zero = gameLines(3, Ending::Exit);
+    zero[zero.size() - 3] = endPlay(0);
+    const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20);
+    const std::vector<Case> cases = {
+        {"header cut after its first line", goodRecord, "minimum squares  3\n", " Damaged Game",
+         "archived games/g_rNumbers.txt"},
+        {"header limit unreadable", goodRecord, "minimum squares  3\nmaximum squares  ?\n",
+         " Damaged Game", "archived games/g_rNumbers.txt, line 2"},
+        {"impossible limits", goodRecord, joined(drawLines(header(7, 5, true))), " Damaged Game",
+         "the squares-per-turn limits 7 and 5"},
+        {"record cut inside its last End Play number", goodRecord + "End Play #  ", goodDraws,
+         " Damaged Game", "no play number"},
+        {"garbled End Play number", joined(garbled), goodDraws, " Damaged Game",
+         "\"End Play #  x3\""},
+        {"End Play number 0", joined(zero), goodDraws, " Damaged Game", "no play number"},
+        // Refused before the conversion question, so the record is never rewritten.
+        {"obsolete record with a garbled End Play number",
+         joined({"mFlag       1", "jMouse       700", "iMouse       300", "rightClick  F",
+                 "End Play #  x1"}),
+         goodDraws, " Damaged Game", "\"End Play #  x1\""},
+        {"binary game record", binary, goodDraws, " Damaged Game",
+         "archived games/g_game.txt, line 2: not a text file"},
+        {"binary draw log", goodRecord, binary, " Damaged Game",
+         "archived games/g_rNumbers.txt, line 2: not a text file"},
+        {"missing draw log", goodRecord, "-", " Problem Opening File",
+         "archived games/g_rNumbers.txt: does not exist"},
+        {"missing game record", "-", goodDraws, " Problem Opening File",
+         "archived games/g_game.txt: does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ARCHIVE_DIR);
+        fs::create_directories(ARCHIVE_DIR);
+        if (c.record != "-") writeFile(archived("g", "_game.txt"), c.record);
+        if (c.draws != "-") writeFile(archived("g", "_rNumbers.txt"), c.draws);
+        const auto before = archiveContents();
+        GLOBAL.minSquares = 4;
+        GLOBAL.maxSquares = 8;
+        GLOBAL.newDieRollTackle = true;
+        GLOBAL.replayMode = false;
+        p.transcript.clear();
+        p.press("OK");
+
+        EXPECT_FALSE(prepareReplay("g"));
+        EXPECT_EQ(archiveContents(), before);
+        const std::vector<std::string> refusals = windows(c.caption);
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0].find("\"The archived game \"g\" cannot be replayed.\""),
+                  std::string::npos)
+            << refusals[0];
+        EXPECT_NE(refusals[0].find(c.said), std::string::npos) << refusals[0];
+        EXPECT_TRUE(windows("Replay Options").empty());
+        EXPECT_FALSE(gameRecord().isOpen());
+        EXPECT_FALSE(drawLog().isOpen());
+        EXPECT_EQ(GLOBAL.minSquares, 4);
+        EXPECT_EQ(GLOBAL.maxSquares, 8);
+        EXPECT_TRUE(GLOBAL.newDieRollTackle);
+        EXPECT_FALSE(GLOBAL.replayMode);
+    }
+}
+
+TEST_F(ArchiveTest, DamagedGameThroughTheArchiveReturnsToTheList) {
+    archiveGame("g", {"End Play #  ?"}, drawLines(header(3, 6, true)));
+    p.select(1);
+    p.press("Replay");
+    p.press("OK");
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+    EXPECT_EQ(windows(" Damaged Game").size(), 1u);
+    EXPECT_EQ(windows(ARCHIVE_CAPTION).size(), 2u);
+}
+
+TEST_F(ArchiveTest, TheThreeDrawLogGenerationsSetLimitsAndTackleTable) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> draws;
+        int minimum, maximum;
+        bool marker;
+        std::size_t firstDraw;  // draw-log line the replay reads first
+    };
+    const std::vector<Case> cases = {
+        {"current", drawLines(header(2, 5, true)), 2, 5, true, 3},
+        {"earlier", drawLines(header(2, 5, false)), 2, 5, false, 2},
+        {"earliest", drawLines({}), 3, 6, false, 0},
+    };
+    archiveGame("g", gameLines(2, Ending::Exit), {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(archived("g", "_rNumbers.txt"), joined(c.draws));
+        GLOBAL.minSquares = 4;
+        GLOBAL.maxSquares = 9;
+        GLOBAL.newDieRollTackle = !c.marker;
+        p.transcript.clear();
+        p.press("REPLAY");
+
+        ASSERT_TRUE(prepareReplay("g"));
+        EXPECT_EQ(GLOBAL.minSquares, c.minimum);
+        EXPECT_EQ(GLOBAL.maxSquares, c.maximum);
+        EXPECT_EQ(GLOBAL.newDieRollTackle, c.marker);
+        EXPECT_EQ(drawLog().position(), c.firstDraw);
+        EXPECT_NE(
+            windows("Replay Options")[0].find("\"Squares per Turn = " + std::to_string(c.minimum) +
+                                              " to  " + std::to_string(c.maximum) + "\""),
+            std::string::npos);
+    }
+}
+
+TEST_F(ArchiveTest, AGameArchivedUnderABlankNameIsReplayable) {
+    archiveFinishedGame("");
+    p.select(1);
+    p.press("Replay");
+    p.press("REPLAY");
+
+    EXPECT_TRUE(GETGAME());
+    EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->rows, std::vector<std::string>{" "});
+    EXPECT_EQ(rtrim(GLOBAL.gameName), "");
+    EXPECT_TRUE(GLOBAL.replayMode);
+    EXPECT_EQ(gameRecord().path(), archived("", "_game.txt"));
+    EXPECT_EQ(GLOBAL.playsInGame, 9);
+}
+
+TEST_F(ArchiveTest, ARecordLongerThanTenThousandLinesIsScannedWhole) {
+    archiveGame("g", gameLines(1500, Ending::Safety), drawLines(header(3, 6, true)));
+    ASSERT_GT(gameLines(1500, Ending::Safety).size(), 10000u);
+    p.press("REPLAY");
+
+    ASSERT_TRUE(prepareReplay("g"));
+    EXPECT_EQ(GLOBAL.playsInGame, 1500);  // "End Play #  1500": written whole, read whole
+    EXPECT_EQ(GLOBAL.recordedResult, "   safety");
+    EXPECT_EQ(GLOBAL.lastReplayPlay, 1500);
+}
+
+TEST_F(ArchiveTest, BlankLinesAtTheEndDoNotHideTheScore) {
+    writeFile(archived("g", "_game.txt"), joined(gameLines(2, Ending::Touchdown)) + "\n  \n");
+    writeFile(archived("g", "_rNumbers.txt"), joined(drawLines(header(3, 6, true))));
+    p.press("REPLAY");
+    ASSERT_TRUE(prepareReplay("g"));
+    EXPECT_EQ(GLOBAL.recordedResult, "touchdown");
+}
+
+TEST_F(ArchiveTest, ANameLongerThanFortyCharactersIsNotCutToAnotherGame) {
+    const std::string longName(45, 'n');
+    const std::string cut(40, 'n');
+    archiveFinishedGame(longName, 45);
+    archiveFinishedGame(cut, 40);
+    p.select(2);  // the 45-character name sorts after its 40-character beginning
+    p.press("Box Score");
+    p.press("OK");
+    p.press("Replay");
+    p.press("OK");
+    p.press("Rename");
+    p.typeField(1, "short");
+    p.press("Apply New Name");
+    p.select(2);
+    p.press("Box Score");
+    p.press("Return");
+    p.press("Exit");
+
+    EXPECT_FALSE(GETGAME());
+    EXPECT_EQ(windows(" Name Too Long").size(), 2u);
+    ASSERT_EQ(windows(" Box Score").size(), 1u);
+    EXPECT_NE(windows(" Box Score")[0].find("\" Number of Plays =45\""), std::string::npos);
+    EXPECT_TRUE(windows("Replay Options").empty());
+    EXPECT_TRUE(fs::exists(archived(cut, "_game.txt")));
+    EXPECT_FALSE(fs::exists(archived(longName, "_game.txt")));
+}
+
+TEST_F(ArchiveTest, AFortyCharacterNameIsUsedWhole) {
+    const std::string name = "Sunday at the Park, Red vs Yellow, 1 of2";
+    ASSERT_EQ(name.size(), 40u);
+    archiveFinishedGame(name, 12);
+    p.select(1);
+    p.press("Box Score");
+    p.press("Return");
+    p.press("Replay");
+    p.press("REPLAY");
+
+    EXPECT_TRUE(GETGAME());
+    EXPECT_EQ(GLOBAL.gameName, name);
+    EXPECT_NE(windows(" Box Score")[0].find("\" Number of Plays =12\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,57 @@
+// Runs the whole program (MAIN) in-process on the headless platform from a script of the
+// scripted driver, in a temporary working directory.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/global.h"
+#include "core/main.h"
+#include "platform/headless/headless.h"
+#include "script_source.h"
+#include "support/test_support.h"
+
+namespace tc::test {
+
+struct Scenario {
+    TempDir dir;
+    headless::HeadlessPlatform platform;
+    bool quit = false;
+    std::string waitingAt;
+
+    // Runs the script to its end; quit tells whether QUIT ended the program.
+    void run(const std::string& script) {
+        resetGlobal();
+        std::istringstream in(script);
+        script::ScriptSource source(in, platform);
+        source.readPrelude();
+        platform.setSource(&source);
+        setPlatform(&platform);
+        source.programStarted();
+        try {
+            MAIN();
+            quit = true;
+        } catch (const headless::ScriptEnded& e) {
+            waitingAt = e.waitingAt;
+        }
+        platform.setSource(nullptr);
+    }
+
+    const std::vector<std::string>& transcript() const { return platform.transcript; }
+    // Index of the first transcript line equal to `line` at or after `from`, -1 if none.
+    int find(const std::string& line, int from = 0) const {
+        for (int i = from; i < static_cast<int>(transcript().size()); ++i)
+            if (transcript()[i] == line) return i;
+        return -1;
+    }
+    bool has(const std::string& line) const { return find(line) >= 0; }
+    std::string file(const std::string& path) const { return readFile(dir.path() / path); }
+    std::string all() const {
+        std::string s;
+        for (const auto& l : transcript()) s += l + "\n";
+        return s;
+    }
+};
+
+}  // namespace tc::test

@@ -1,0 +1,738 @@
+#include "selfplay.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "chance/chance.h"
+#include "core/game.h"
+#include "core/global.h"
+#include "core/main.h"
+#include "core/men.h"
+#include "display/metrics.h"
+#include "records/archive.h"
+#include "records/game_files.h"
+#include "records/lines.h"
+#include "rules/validators.h"
+#include "settings/settings_file.h"
+#include "script_source.h"
+
+namespace tc::selfplay {
+
+using headless::Action;
+using headless::ScriptError;
+using headless::ShownWindow;
+
+namespace {
+
+std::uint64_t splitmix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+Action press(const std::string& label) {
+    Action a;
+    a.kind = Action::Kind::Press;
+    a.text = label;
+    return a;
+}
+
+Action click(int col, int row, int button) {
+    Action a;
+    a.kind = Action::Kind::Click;
+    a.x = script::squareCentreX(col);
+    a.y = script::squareCentreY(row);
+    a.button = button;
+    return a;
+}
+
+Action typeInto(int n, const std::string& text) {
+    Action a;
+    a.kind = Action::Kind::Field;
+    a.n = n;
+    a.text = text;
+    return a;
+}
+
+bool hasButton(const ShownWindow& w, const std::string& label) {
+    return std::find(w.buttons.begin(), w.buttons.end(), label) != w.buttons.end();
+}
+
+bool buttonGreyed(const ShownWindow& w, const std::string& label) {
+    for (std::size_t i = 0; i < w.buttons.size(); ++i)
+        if (w.buttons[i] == label) return i < w.greyed.size() && w.greyed[i];
+    return false;
+}
+
+bool mentions(const ShownWindow& w, const std::string& text) {
+    for (const std::string& l : w.lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The highest-numbered man in the play on a square (the one a right click selects).
+int manOn(int col, int row) {
+    int found = 0;
+    for (int i = 1; i <= MEN; ++i)
+        if (inPlay(i) && GLOBAL.manCol[i] == col && GLOBAL.manRow[i] == row) found = i;
+    return found;
+}
+
+// A man in the play of the same side as `man` (not himself) stands on the square.
+bool teammateOn(int col, int row, int man) {
+    for (int i = 1; i <= MEN; ++i)
+        if (i != man && inPlay(i) && sameSide(i, man) && GLOBAL.manCol[i] == col &&
+            GLOBAL.manRow[i] == row)
+            return true;
+    return false;
+}
+
+bool interiorLineman(int man) { return positionOf(man) <= 5; }
+
+// The man's side attacks the East goal.
+bool attacksEast(int man) {
+    return isOffense(man) ? GLOBAL.offenseEastward : !GLOBAL.offenseEastward;
+}
+
+int distance(int c1, int r1, int c2, int r2) { return std::max(std::abs(c1 - c2), std::abs(r1 - r2)); }
+
+std::string flag(bool b) { return b ? "T" : "F"; }
+
+// A text value as one word.
+std::string word(const std::string& s) {
+    std::string t = rtrim(s);
+    for (char& c : t)
+        if (c == ' ') c = '_';
+    return t.empty() ? "-" : t;
+}
+
+const int DIRS[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+}  // namespace
+
+// ---- the player ----------------------------------------------------------------------------
+
+RandomPlayer::RandomPlayer(headless::HeadlessPlatform& platform, PlayerOptions options)
+    : platform_(platform),
+      options_(std::move(options)),
+      rng_(splitmix(options_.seed)),
+      replayRng_(splitmix(options_.instantReplaySeed ^ 0x1a57a11ULL)) {}
+
+std::string RandomPlayer::gameName() const {
+    return options_.gameName.empty() ? "selfplay-" + std::to_string(options_.seed)
+                                     : options_.gameName;
+}
+
+std::optional<Action> RandomPlayer::next() {
+    // A game that will not end is a fault of the program or of the player: stop it.
+    if (stats_.gameActions > 2 * options_.maxActions + 2000)
+        throw ScriptError("self-play: seed " + std::to_string(options_.seed) +
+                          ": the game does not end");
+    std::optional<Action> a = answer();
+    if (a) ++stats_.actions;
+    return a;
+}
+
+std::optional<Action> RandomPlayer::answer() {
+    const ShownWindow* w = platform_.lastWindow();
+    if (!w) throw ScriptError("self-play: nothing is waiting");
+    if (!w->isBar) {
+        // The instant replay's closing window does not count toward the cap, so a game with
+        // instant replays is cut at the same point as the same game without.
+        const bool instantReplayOk = mentions(*w, "Replay is Completed") && hasButton(*w, "OK");
+        if (!instantReplayOk) ++stats_.gameActions;
+        return answerWindow(*w);
+    }
+    // "Instant Replay" stands in for "Line Up For Next Play" (the bar is not shown again), so
+    // it counts as that one answer.
+    ++stats_.gameActions;
+    if (hasButton(*w, "Line Up For Next Play") && options_.instantReplayChance > 0) {
+        const double r = std::uniform_real_distribution<double>(0.0, 1.0)(replayRng_);
+        if (r < options_.instantReplayChance) {
+            ++stats_.instantReplays;
+            return press("Instant Replay");
+        }
+    }
+    return answerBar(*w);
+}
+
+Action RandomPlayer::answerWindow(const ShownWindow& w) {
+    if (w.caption == " by Quillmark") {
+        if (!stats_.gameStarted) {
+            stats_.gameStarted = true;
+            return press("Play a New Game");
+        }
+        return press("QUIT");
+    }
+    if (hasButton(w, "Start the Scrimmage")) return press("Start the Scrimmage");
+    if (w.caption == " Archive Game ?") {
+        gameLeft_ = true;
+        if (!options_.save) return press("Exit Without Saving");
+        if (!nameTyped_) {
+            nameTyped_ = true;
+            return typeInto(1, gameName());
+        }
+        nameTyped_ = false;
+        stats_.archived = true;
+        return press("SAVE");
+    }
+    if (w.caption == " Same Name") return press("Yes");
+    if (hasButton(w, "OK")) return press("OK");
+    if (hasButton(w, "Exit")) return press("Exit");
+    if (hasButton(w, "RETURN")) return press("RETURN");
+    throw ScriptError("self-play has no answer for the window \"" + w.caption + "\"");
+}
+
+Action RandomPlayer::answerBar(const ShownWindow& w) {
+    Global& g = GLOBAL;
+    if (hasButton(w, "Return to Locker Room")) return press("Return to Locker Room");
+    if (hasButton(w, "Line Up For Next Play")) return press("Line Up For Next Play");
+    if (stats_.gameActions > options_.maxActions && hasButton(w, "EXIT")) {
+        stats_.exitedByCap = true;
+        return press("EXIT");
+    }
+    if (g.playNumber != playSeen_) {
+        // Choices that hold for a whole play.
+        playSeen_ = g.playNumber;
+        retreating_ = chance(options_.retreatChance);
+        lineupMovesThisPlay_ = 0;
+        refusedCalls_ = 0;
+        plan_ = {};
+    }
+    if (hasButton(w, "Then Click Here to CALL THE PLAY"))
+        return lineup(true, "Then Click Here to CALL THE PLAY");
+    if (hasButton(w, "Click When Done")) return lineup(false, "Click When Done");
+    if (hasButton(w, "Q")) return playCall();
+    if (g.pass) return passTarget();
+    if (hasButton(w, "Throw Pass")) return qbChoice(w);
+    return turnMove(w);
+}
+
+Action RandomPlayer::lineup(bool offense, const std::string& doneButton) {
+    Global& g = GLOBAL;
+    if (plan_.active && g.selectedMan == plan_.man) {
+        plan_.active = false;
+        ++stats_.lineupMoves;
+        return click(plan_.col, plan_.row, 1);
+    }
+    plan_.active = false;
+    if (lineupMovesThisPlay_ < 4 && chance(0.3)) {
+        // Ends and backs shift on offense (the quarterback and his linemen stay, so the
+        // lineup is always accepted); any defender shifts on defense. Some shifts are
+        // refused, which the program answers with a window.
+        static const int OFFENSE_MOVERS[] = {6, 7, 9, 10, 11};
+        const int man = offense ? offenseMan(OFFENSE_MOVERS[below(5)]) : defenseMan(1 + below(11));
+        const int col = std::clamp(g.manCol[man] + below(5) - 2, 1, 20);
+        const int row = std::clamp(g.manRow[man] + below(7) - 3, 1, 15);
+        ++lineupMovesThisPlay_;
+        if (manOn(g.manCol[man], g.manRow[man]) != man) return press(doneButton);
+        plan_ = {man, col, row, true, false};
+        return click(g.manCol[man], g.manRow[man], 2);
+    }
+    return press(doneButton);
+}
+
+Action RandomPlayer::playCall() {
+    Global& g = GLOBAL;
+    // A refused ball carrier brings the call back: then the quarterback or a pass.
+    const bool refusedBefore = refusedCalls_++ > 0;
+    if (!chance(options_.passCallChance)) {
+        if (refusedBefore) return press("Q");
+        static const char* const BACKS[] = {"Q", "F", "H", "T", "F", "H", "T"};
+        return press(BACKS[below(7)]);
+    }
+    int zone = 1 + below(12);
+    if (chance(0.7)) {
+        // The zone where one of the receivers stands, or the one beyond it.
+        static const int RECEIVERS[] = {6, 7, 9, 10, 11};
+        const int m = offenseMan(RECEIVERS[below(5)]);
+        int col = std::clamp(g.manCol[m], 1, 20);
+        if (chance(0.5)) col = std::clamp(col + (g.offenseEastward ? 5 : -5), 1, 20);
+        zone = passZoneOf(col, std::clamp(g.manRow[m], 1, 15));
+    }
+    return press(std::to_string(zone));
+}
+
+Action RandomPlayer::qbChoice(const ShownWindow& w) {
+    if (!buttonGreyed(w, "Throw Pass")) {
+        const double r = uniform();
+        if (r < 0.45) return press("Throw Pass");
+        if (r < 0.7 && hasButton(w, "Scramble")) {
+            ++stats_.scrambles;
+            return press("Scramble");
+        }
+    }
+    return turnMove(w);
+}
+
+Action RandomPlayer::passTarget() {
+    Global& g = GLOBAL;
+    struct Target {
+        int col, row;
+        double weight;
+    };
+    std::vector<Target> targets;
+    double total = 0;
+    for (int col = 1; col <= 20; ++col) {
+        for (int row = 1; row <= 15; ++row) {
+            if (!g.anyZonePass && passZoneOf(col, row) != g.passZone) continue;
+            const int on = manOn(col, row);
+            if (on != 0 && isOffense(on) && (positionOf(on) <= 5 || positionOf(on) == 8)) continue;
+            double w = 0.2;
+            // Near a receiver a catch can be made, near a defender an interception.
+            for (int m = 1; m <= MEN; ++m) {
+                if (!inPlay(m) || m == offenseQB() || (isOffense(m) && positionOf(m) <= 5)) continue;
+                const int d = distance(col, row, g.manCol[m], g.manRow[m]);
+                if (d <= 5) w += (isOffense(m) ? 1.0 : 0.5) * (6 - d);
+            }
+            targets.push_back({col, row, w});
+            total += w;
+        }
+    }
+    ++stats_.passesThrown;
+    if (targets.empty()) return click(10, 8, 1);
+    double r = uniform() * total;
+    for (const Target& t : targets) {
+        r -= t.weight;
+        if (r <= 0) return click(t.col, t.row, 1);
+    }
+    return click(targets.back().col, targets.back().row, 1);
+}
+
+Action RandomPlayer::turnMove(const ShownWindow& w) {
+    Global& g = GLOBAL;
+    if (plan_.active && g.selectedMan == plan_.man && inPlay(plan_.man)) return makeMove();
+    plan_.active = false;
+    if (planMove()) {
+        // A man still selected goes on with another segment without a new selection.
+        if (g.selectedMan == plan_.man) return makeMove();
+        return click(g.manCol[plan_.man], g.manRow[plan_.man], 2);
+    }
+    // No man can use the squares left: the quarterback may still throw, else the game is
+    // left (the side cannot end its turn).
+    if (hasButton(w, "Throw Pass") && !buttonGreyed(w, "Throw Pass")) return press("Throw Pass");
+    if (hasButton(w, "EXIT")) {
+        stats_.exitedStuck = true;
+        return press("EXIT");
+    }
+    throw ScriptError("self-play: no move and no way out at \"" + w.prompt + "\"");
+}
+
+Action RandomPlayer::makeMove() {
+    Global& g = GLOBAL;
+    plan_.active = false;
+    ++stats_.moves;
+    if (plan_.crooked) {
+        ++stats_.crookedMoves;
+    } else {
+        const int on = manOn(plan_.col, plan_.row);
+        const bool atFlyingBall = g.ballInAir && plan_.col == g.ballCol && plan_.row == g.ballRow;
+        if (on != 0 && !sameSide(on, plan_.man) && !atFlyingBall) {
+            if (on == g.manWithBall || plan_.man == g.manWithBall) {
+                ++stats_.tackleAttempts;
+            } else {
+                ++stats_.blockAttempts;
+                if (g.blockPower[on] > 0) {
+                    ++stats_.doubleTeams;
+                    platform_.note("selfplay double-team on man " + std::to_string(on));
+                }
+            }
+        }
+    }
+    return click(plan_.col, plan_.row, 1);
+}
+
+bool RandomPlayer::planMove() {
+    Global& g = GLOBAL;
+    const int remaining = g.squaresRemaining;
+    if (remaining <= 0) return false;
+    const bool red = g.redToMove;
+    const int carrier = g.manWithBall;
+    const int qb = offenseQB();
+    const bool chasingBall = g.ballInAir || g.looseBall;
+    int targetCol = 0, targetRow = 0;
+    bool target = false;
+    if (chasingBall) {
+        targetCol = g.ballCol, targetRow = g.ballRow, target = true;
+    } else if (carrier != 0) {
+        targetCol = g.manCol[carrier], targetRow = g.manRow[carrier], target = true;
+    }
+
+    struct Move {
+        int man, col, row;
+        double weight;
+    };
+    std::vector<Move> moves;
+    double total = 0;
+    for (int m = red ? 1 : 12; m <= (red ? 11 : 22); ++m) {
+        if (!inPlay(m)) continue;
+        if (g.qbSet && m == qb) continue;  // the set quarterback throws or scrambles
+        if (manOn(g.manCol[m], g.manRow[m]) != m) continue;  // a right click would pick another
+        const int left = speedOf(m) - g.squaresMoved[m];
+        const bool scrambler = g.scramble && m == qb;
+        const int budget = scrambler ? std::min(left, g.scrambleLimit - g.squaresMoved[m])
+                                     : std::min(left, remaining);
+        if (budget <= 0) continue;
+        const int c0 = g.manCol[m], r0 = g.manRow[m];
+        const int ahead = attacksEast(m) ? 1 : -1;
+        for (const auto& dir : DIRS) {
+            if (interiorLineman(m) && dir[0] == -ahead) continue;  // linemen never give ground
+            // A segment costs its columns plus its rows: a diagonal step costs two.
+            const int stepCost = std::abs(dir[0]) + std::abs(dir[1]);
+            for (int len = 1; len * stepCost <= budget; ++len) {
+                const int c = c0 + dir[0] * len, r = r0 + dir[1] * len;
+                if (r < 1 || r > 15 || c < 0 || c > 21) break;
+                // Beside the field only the carrier goes, and only to score.
+                if ((c == 0 || c == 21) && !(m == carrier && dir[0] == ahead)) break;
+                if (g.passPlay && m == qb && (g.offenseEastward ? c > g.scrimCol : c < g.scrimCol))
+                    break;
+                if (teammateOn(c, r, m)) break;
+                const int on = manOn(c, r);
+                const bool atBall = c == g.ballCol && r == g.ballRow;
+                if (on != 0 && g.ballInAir && !atBall) break;  // no contact while the ball flies
+                if (!(g.ballInAir && atBall && isOffense(m) && interiorLineman(m))) {
+                    double w = 1.0;
+                    if (target && m != carrier) {
+                        const int gain = distance(c0, r0, targetCol, targetRow) -
+                                         distance(c, r, targetCol, targetRow);
+                        w += (isOffense(m) && carrier != 0 && !chasingBall ? 0.5 : 3.0) *
+                             std::max(0, gain);
+                    }
+                    if (m == carrier) {
+                        const int forward = (c - c0) * ahead;
+                        w += retreating_ ? 3.0 * std::max(0, -forward)
+                                         : options_.carrierDash * std::max(0, forward);
+                    }
+                    if (on != 0) {
+                        if (on == carrier)
+                            w += 20;  // tackle
+                        else if (m == carrier)
+                            w = 0.3;  // the carrier runs into a defender
+                        else
+                            w += g.blockPower[on] > 0 ? 4 : 0.5;  // double team, block
+                    }
+                    if (chasingBall && atBall) w += 25;
+                    moves.push_back({m, c, r, w});
+                    total += w;
+                }
+                if (on != 0) break;  // nobody passes over a man
+            }
+        }
+    }
+    if (moves.empty()) return false;
+
+    if (chance(options_.crookedMoveChance)) {
+        // A knight's move: not one straight segment, so it is refused.
+        const Move& base = moves[below(static_cast<int>(moves.size()))];
+        const int m = base.man;
+        const int c = g.manCol[m] + (chance(0.5) ? 1 : -1);
+        const int r = g.manRow[m] + (chance(0.5) ? 2 : -2);
+        if (c >= 1 && c <= 20 && r >= 1 && r <= 15 && manOn(c, r) == 0) {
+            plan_ = {m, c, r, true, true};
+            return true;
+        }
+    }
+
+    double r = uniform() * total;
+    const Move* chosen = &moves.back();
+    for (const Move& mv : moves) {
+        r -= mv.weight;
+        if (r <= 0) {
+            chosen = &mv;
+            break;
+        }
+    }
+    plan_ = {chosen->man, chosen->col, chosen->row, true, false};
+    return true;
+}
+
+// ---- watching archived games -------------------------------------------------------------
+
+ArchiveReplayer::ArchiveReplayer(headless::HeadlessPlatform& platform, std::string name,
+                                 int firstPlay)
+    : platform_(platform), name_(std::move(name)), firstPlay_(firstPlay) {}
+
+std::optional<Action> ArchiveReplayer::next() {
+    const ShownWindow* w = platform_.lastWindow();
+    if (!w) throw ScriptError("archive replay: nothing is waiting");
+    if (w->caption == " by Quillmark") {
+        if (started_) return press("QUIT");
+        started_ = true;
+        return press("Archived Games");
+    }
+    if (w->caption == " Select Game from Archive List") {
+        // Once the replay was chosen, the list again means the game was refused.
+        if (replayChosen_) return press("Exit");
+        if (!selected_) {
+            const std::vector<std::string> games = listArchivedGames();
+            const auto it = std::find(games.begin(), games.end(), name_);
+            if (it == games.end()) throw ScriptError("archive replay: no archived game " + name_);
+            selected_ = true;
+            Action a;
+            a.kind = Action::Kind::Select;
+            a.n = static_cast<int>(it - games.begin()) + 1;
+            return a;
+        }
+        replayChosen_ = true;
+        return press("Replay");
+    }
+    if (w->caption == "Replay Options") {
+        if (!typed_) {
+            typed_ = true;
+            return typeInto(1, std::to_string(firstPlay_));
+        }
+        return press("REPLAY");
+    }
+    if (mentions(*w, "Continue On To Play")) {
+        ++continues_;
+        return press("OK");
+    }
+    if (mentions(*w, "Replay is Completed")) {
+        completed_ = true;
+        return press(hasButton(*w, "Exit") ? "Exit" : "OK");
+    }
+    if (hasButton(*w, "OK")) return press("OK");
+    throw ScriptError("archive replay has no answer for "" + (w->isBar ? w->prompt : w->caption) + """);
+}
+
+bool replayArchivedGame(headless::HeadlessPlatform& platform, const std::string& name,
+                        int firstShown, int lastShown) {
+    resetGlobal();
+    setPlatform(&platform);
+    Global& g = GLOBAL;
+    COLORS();
+    g.screenWidth = platform.screenWidth();
+    g.screenHeight = platform.screenHeight();
+    loadSettings();
+    computeMetrics();
+    // The range typed into the Replay Options window must lie inside the game: the one asked
+    // for is set after it.
+    ArchiveReplayer answers(platform, name, 1);
+    platform.setSource(&answers);
+    bool ready = false;
+    try {
+        ready = prepareReplay(name);
+        if (ready) {
+            g.firstReplayPlay = firstShown;
+            g.lastReplayPlay = lastShown;
+            GAME();
+        }
+    } catch (...) {
+        platform.setSource(nullptr);
+        throw;
+    }
+    platform.setSource(nullptr);
+    return ready;
+}
+
+void seedPlatform(headless::HeadlessPlatform& platform, std::uint64_t seed) {
+    platform.seed(splitmix(seed ^ 0xd1ce5eedULL));
+}
+
+// ---- snapshots -------------------------------------------------------------------------------
+
+std::string snapshotGame() {
+    const Global& g = GLOBAL;
+    std::ostringstream s;
+    for (int i = 1; i <= MEN; ++i) {
+        s << "man" << i << '=' << g.manCol[i] << ',' << g.manRow[i] << ','
+          << (g.onFieldPending[i] ? "in" : "out") << ',' << g.squaresMoved[i] << ','
+          << g.blockPower[i] << ' ';
+    }
+    auto put = [&s](const char* name, const auto& v) { s << name << '=' << v << ' '; };
+    auto putFlag = [&s](const char* name, bool v) { s << name << '=' << flag(v) << ' '; };
+    putFlag("redOnOffense", g.redOnOffense);
+    putFlag("redStartsOnOffense", g.redStartsOnOffense);
+    putFlag("redDefendsWest", g.redDefendsWest);
+    putFlag("offenseEastward", g.offenseEastward);
+    put("scrimLine", g.scrimLine);
+    put("firstDownLine", g.firstDownLine);
+    put("ballSpot", g.ballSpot);
+    put("down", g.down);
+    put("scrimCol", g.scrimCol);
+    put("offenseIndexBase", g.offenseIndexBase);
+    put("playNumber", g.playNumber);
+    put("ballCol", g.ballCol);
+    put("ballRow", g.ballRow);
+    put("manWithBall", g.manWithBall);
+    put("selectedMan", g.selectedMan);
+    putFlag("setOffense", g.setOffense);
+    putFlag("offReady", g.offReady);
+    putFlag("playCalled", g.playCalled);
+    putFlag("setDefense", g.setDefense);
+    putFlag("defReady", g.defReady);
+    putFlag("playActive", g.playActive);
+    putFlag("playOver", g.playOver);
+    putFlag("runPlay", g.runPlay);
+    putFlag("passPlay", g.passPlay);
+    put("passZone", g.passZone);
+    putFlag("pass", g.pass);
+    putFlag("scramble", g.scramble);
+    put("scrambleLimit", g.scrambleLimit);
+    putFlag("scrambleSpent", g.scrambleSpent);
+    put("scrambleResult", word(g.scrambleResult));
+    putFlag("qbSet", g.qbSet);
+    putFlag("qbOptionsGreyed", g.qbOptionsGreyed);
+    putFlag("anyZonePass", g.anyZonePass);
+    putFlag("ballInAir", g.ballInAir);
+    putFlag("carrierRevealed", g.carrierRevealed);
+    putFlag("passThrown", g.passThrown);
+    put("throwTurn", g.throwTurn);
+    put("redManAtBall", g.redManAtBall);
+    put("yellowManAtBall", g.yellowManAtBall);
+    put("turnNo", g.turnNo);
+    putFlag("offenseToMove", g.offenseToMove);
+    putFlag("redToMove", g.redToMove);
+    put("allotment", g.allotment);
+    put("squaresRemaining", g.squaresRemaining);
+    put("minSquares", g.minSquares);
+    put("maxSquares", g.maxSquares);
+    putFlag("completionEvent", g.completionEvent);
+    putFlag("interceptionEvent", g.interceptionEvent);
+    putFlag("incompletePass", g.incompletePass);
+    putFlag("turnover", g.turnover);
+    putFlag("passCompleted", g.passCompleted);
+    putFlag("passIntercepted", g.passIntercepted);
+    putFlag("gameOver", g.gameOver);
+    putFlag("redWon", g.redWon);
+    put("scoreType", word(g.scoreType));
+    putFlag("looseBall", g.looseBall);
+    put("fumbler", g.fumbler);
+    put("tackleCode", word(g.tackleCode));
+    put("tackleIndex", g.tackleIndex);
+    putFlag("tackleMade", g.tackleMade);
+    putFlag("missedTackle", g.missedTackle);
+    putFlag("fumbled", g.fumbled);
+    putFlag("blockMade", g.blockMade);
+    putFlag("halfBlocked", g.halfBlocked);
+    std::string out = s.str();
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    std::string wa, wb;
+    for (;;) {
+        const bool ha = static_cast<bool>(sa >> wa);
+        const bool hb = static_cast<bool>(sb >> wb);
+        if (!ha && !hb) return {};
+        if (!ha || !hb) return ha ? "extra field " + wa : "missing field " + wb;
+        if (wa == wb) continue;
+        const std::size_t ea = wa.find('='), eb = wb.find('=');
+        const std::string na = wa.substr(0, ea), nb = wb.substr(0, eb);
+        if (na != nb) return "field " + na + " <> field " + nb;
+        return na + ": " + wa.substr(ea + 1) + " <> " + wb.substr(eb + 1);
+    }
+}
+
+SnapshotLog::SnapshotLog() {
+    endOfPlayObserver = [this] {
+        all.push_back({GLOBAL.replayMode, GLOBAL.playNumber, snapshotGame()});
+    };
+}
+
+SnapshotLog::~SnapshotLog() { endOfPlayObserver = nullptr; }
+
+std::vector<Snapshot> SnapshotLog::live() const {
+    std::vector<Snapshot> out;
+    for (const Snapshot& s : all)
+        if (!s.replay) out.push_back(s);
+    return out;
+}
+
+std::vector<Snapshot> SnapshotLog::replayed() const {
+    std::vector<Snapshot> out;
+    for (const Snapshot& s : all)
+        if (s.replay) out.push_back(s);
+    return out;
+}
+
+// ---- whole games -----------------------------------------------------------------------------
+
+GameRun playGame(headless::HeadlessPlatform& platform, const PlayerOptions& options) {
+    resetGlobal();
+    resetRandomSeeding();
+    seedPlatform(platform, options.seed);
+    RandomPlayer player(platform, options);
+    platform.setSource(&player);
+    setPlatform(&platform);
+    GameRun run;
+    try {
+        MAIN();
+        run.quit = true;
+    } catch (const headless::ScriptEnded& e) {
+        run.waitingAt = e.waitingAt;
+    } catch (...) {
+        platform.setSource(nullptr);
+        throw;
+    }
+    platform.setSource(nullptr);
+    run.stats = player.stats();
+    run.name = player.gameName();
+    return run;
+}
+
+std::uint64_t fnv1a(const std::string& bytes, std::uint64_t hash) {
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::uint64_t selfPlaySignature(int games, std::uint64_t seed,
+                                const std::function<void(std::uint64_t, int)>& progress) {
+    ScratchDir dir;
+    std::uint64_t hash = fnv1a("turfclash self-play");
+    for (int i = 0; i < games; ++i) {
+        headless::HeadlessPlatform platform;
+        platform.keepTranscript = false;
+        platform.canvas().recording = false;
+        PlayerOptions options;
+        options.seed = seed + static_cast<std::uint64_t>(i);
+        const GameRun run = playGame(platform, options);
+        for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"}) {
+            hash = fnv1a(suffix, hash);
+            hash = fnv1a(readWholeFile(archivedPath(run.name, suffix)), hash);
+        }
+        if (progress) progress(options.seed, GLOBAL.playNumber);
+    }
+    return hash;
+}
+
+ScratchDir::ScratchDir(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    old_ = fs::current_path().string();
+    std::random_device rd;
+    for (int attempt = 0;; ++attempt) {
+        fs::path p = fs::temp_directory_path() /
+                     (prefix + std::to_string(rd()) + "-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) {
+            dir_ = p.string();
+            break;
+        }
+        if (attempt > 100) throw std::runtime_error("cannot make a scratch directory: " + ec.message());
+    }
+    fs::current_path(dir_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace tc::selfplay

@@ -1,0 +1,207 @@
+// Self-play: a seeded random player that plays whole games headless, from the title window
+// through the archive dialog, a one-line snapshot of the game state for comparing a live game
+// with its replays, and the deterministic signature of N self-played games.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+namespace tc::selfplay {
+
+struct PlayerOptions {
+    std::uint64_t seed = 1;  // the player's choices, and the platform's draws (seedPlatform)
+    // Actions after which the player presses EXIT at the first bar that offers it.
+    int maxActions = 3000;
+    // Chance of pressing "Instant Replay" at an end of play. Decided by a stream of its own, so
+    // that the same seed makes the same game whether or not instant replays are pressed.
+    double instantReplayChance = 0.0;
+    std::uint64_t instantReplaySeed = 0;
+    // Name typed into the archive dialog; blank: "selfplay-" + seed.
+    std::string gameName;
+    bool save = true;  // SAVE, or "Exit Without Saving"
+    // Chance that the ball carrier of a play runs back toward his own goal instead of forward
+    // (the way safeties happen).
+    double retreatChance = 0.08;
+    // Chance that a move is made crooked on purpose, to be refused.
+    double crookedMoveChance = 0.02;
+    // Chance that a play is called as a pass (else a run).
+    double passCallChance = 0.5;
+    // How keen the ball carrier is to gain ground: weight per square gained (0: he stays
+    // put unless retreating; long games come from that).
+    double carrierDash = 2.0;
+};
+
+// What the player did, by kind.
+struct PlayerStats {
+    int actions = 0;            // every answer given
+    int gameActions = 0;        // answers that count toward maxActions
+    int instantReplays = 0;     // "Instant Replay" presses
+    int lineupMoves = 0;        // men moved while lining up
+    int moves = 0;              // moves in turns
+    int crookedMoves = 0;       // moves made to be refused
+    int blockAttempts = 0;      // moves onto an opponent who is not the carrier
+    int doubleTeams = 0;        // of those, onto a man already half-blocked
+    int tackleAttempts = 0;     // moves onto the carrier, or of the carrier onto an opponent
+    int passesThrown = 0;       // pass targets clicked
+    int scrambles = 0;          // "Scramble" presses
+    bool exitedByCap = false;   // EXIT pressed because maxActions was reached
+    bool exitedStuck = false;   // EXIT pressed because the side to move could not end its turn
+    bool gameStarted = false;
+    bool archived = false;      // SAVE pressed
+};
+
+// Plays from the title window: "Play a New Game", the coin toss, lineups, play calls, turns,
+// passes and scrambles, the end-of-play and game-over bars, refusal windows, the archive
+// dialog, and QUIT once the game has been left. Every choice comes from its own generator
+// seeded by options.seed and from the game state, so the same seed on the same program plays
+// the same game.
+class RandomPlayer : public headless::ActionSource {
+public:
+    RandomPlayer(headless::HeadlessPlatform& platform, PlayerOptions options);
+    std::optional<headless::Action> next() override;
+    const PlayerStats& stats() const { return stats_; }
+    const PlayerOptions& options() const { return options_; }
+    std::string gameName() const;
+
+private:
+    struct Plan {
+        int man = 0;
+        int col = 0, row = 0;
+        bool active = false;
+        bool crooked = false;
+    };
+
+    std::optional<headless::Action> answer();
+    headless::Action answerWindow(const headless::ShownWindow& w);
+    headless::Action answerBar(const headless::ShownWindow& w);
+    headless::Action lineup(bool offense, const std::string& doneButton);
+    headless::Action playCall();
+    headless::Action qbChoice(const headless::ShownWindow& w);
+    headless::Action passTarget();
+    headless::Action turnMove(const headless::ShownWindow& w);
+    // Picks a move of the side to move into plan_; false when none is found.
+    bool planMove();
+    // The click that carries out plan_: counts the kind of move and names a double team in
+    // the transcript ("selfplay double-team on man N"), so that its outcome can be read there.
+    headless::Action makeMove();
+
+    double uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+    int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+    bool chance(double p) { return uniform() < p; }
+
+    headless::HeadlessPlatform& platform_;
+    PlayerOptions options_;
+    std::mt19937_64 rng_;
+    std::mt19937_64 replayRng_;
+    PlayerStats stats_;
+    Plan plan_;
+    bool nameTyped_ = false;
+    bool gameLeft_ = false;     // the archive dialog has been answered
+    int playSeen_ = -1;         // play number the per-play choices below belong to
+    bool retreating_ = false;   // this play's carrier runs back
+    int lineupMovesThisPlay_ = 0;
+    int refusedCalls_ = 0;
+};
+
+// Watches an archived game from the title window: "Archived Games", the game's row,
+// "Replay", the first play to show typed into the Replay Options window, "REPLAY", "OK" to
+// every "Continue On To Play", "Exit" when the replay is completed, then QUIT.
+class ArchiveReplayer : public headless::ActionSource {
+public:
+    ArchiveReplayer(headless::HeadlessPlatform& platform, std::string name, int firstPlay);
+    std::optional<headless::Action> next() override;
+    int continues() const { return continues_; }      // "Continue On To Play" questions
+    bool completed() const { return completed_; }     // "Replay is Completed" was shown
+
+private:
+    headless::HeadlessPlatform& platform_;
+    std::string name_;
+    int firstPlay_;
+    bool started_ = false, selected_ = false, typed_ = false, replayChosen_ = false;
+    int continues_ = 0;
+    bool completed_ = false;
+};
+
+// Replays the archived game `name` with the plays firstShown..lastShown shown (a range past
+// the last play shows none), without the title window and the archive list: prepares it as
+// the archive's Replay action does (answering its Replay Options window) and runs GAME to the
+// replay's end. The program's start-up (palette, settings, metrics) is done here. False when
+// the game cannot be prepared.
+bool replayArchivedGame(headless::HeadlessPlatform& platform, const std::string& name,
+                        int firstShown, int lastShown);
+
+// Seeds the platform's draws from the player's seed (a stream apart from the player's).
+void seedPlatform(headless::HeadlessPlatform& platform, std::uint64_t seed);
+
+// One line of every game field of GLOBAL that a live game and its replay must agree on at an
+// end of play: the men's squares, in-play state (onFieldPending: in a replay onField follows
+// the animation), squares moved and block power; possession and direction; the lines, the
+// spot and the down; the ball and the carrier; the phase flags; the pass and scramble state;
+// the turn; the outcome. Written as "name=value" words separated by blanks.
+std::string snapshotGame();
+
+// The first field in which two snapshots differ, as "name: A <> B"; empty when equal.
+std::string firstDifference(const std::string& a, const std::string& b);
+
+// Snapshots taken at every end of a play and of the game (through endOfPlayObserver).
+struct Snapshot {
+    bool replay = false;  // taken in replay mode
+    int playNumber = 0;
+    std::string text;
+};
+class SnapshotLog {
+public:
+    SnapshotLog();   // installs the observer
+    ~SnapshotLog();  // removes it
+    SnapshotLog(const SnapshotLog&) = delete;
+    SnapshotLog& operator=(const SnapshotLog&) = delete;
+    std::vector<Snapshot> all;
+    std::vector<Snapshot> live() const;
+    std::vector<Snapshot> replayed() const;
+};
+
+// What one self-played game left behind.
+struct GameRun {
+    bool quit = false;            // MAIN returned after QUIT
+    std::string waitingAt;        // when the player ran out of answers: what was waiting
+    PlayerStats stats;
+    std::string name;             // archived name
+};
+
+// Runs the whole program (MAIN) on the platform with a RandomPlayer, in the current working
+// directory, until QUIT. Resets GLOBAL first and seeds the platform.
+GameRun playGame(headless::HeadlessPlatform& platform, const PlayerOptions& options);
+
+// FNV-1a, 64 bits.
+std::uint64_t fnv1a(const std::string& bytes, std::uint64_t hash = 0xcbf29ce484222325ULL);
+
+// The deterministic signature: plays `games` games with the seeds seed, seed + 1, ... in a
+// temporary directory and hashes their archived record files (game record, draw log, box
+// score, in game order). progress, when set, is told each game's seed and plays.
+std::uint64_t selfPlaySignature(int games, std::uint64_t seed,
+                                const std::function<void(std::uint64_t, int)>& progress = {});
+
+// A directory of its own that is the working directory while the object lives.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& prefix = "turfclash-selfplay-");
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return dir_; }
+
+private:
+    std::string dir_;
+    std::string old_;
+};
+
+// Reads a whole file ("" when it cannot).
+std::string readWholeFile(const std::string& path);
+
+}  // namespace tc::selfplay
