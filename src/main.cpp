@@ -1,11 +1,12 @@
 // TURFCLASH, the program: the Qt platform under the game. This file alone picks the backend.
+#include "core/main.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
 #include <cstdio>
 #include <exception>
 
-#include "core/main.h"
 #include "platform/qt/qt_platform.h"
 
 int main(int argc, char** argv) {

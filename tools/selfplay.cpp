@@ -195,6 +195,10 @@ Action RandomPlayer::answerBar(const ShownWindow& w) {
         stats_.exitedByCap = true;
         return press("EXIT");
     }
+    if (options_.maxPlays > 0 && g.playNumber > options_.maxPlays && hasButton(w, "EXIT")) {
+        stats_.exitedAtMaxPlays = true;
+        return press("EXIT");
+    }
     if (g.playNumber != playSeen_) {
         // Choices that hold for a whole play.
         playSeen_ = g.playNumber;
@@ -411,7 +415,7 @@ bool RandomPlayer::planMove() {
                         if (on == carrier)
                             w += 20;  // tackle
                         else if (m == carrier)
-                            w = 0.3;  // the carrier runs into a defender
+                            w = options_.carrierToLine ? 30 : 0.3;  // he runs into a tackler
                         else
                             w += g.blockPower[on] > 0 ? 4 : 0.5;  // double team, block
                     }
@@ -421,6 +425,31 @@ bool RandomPlayer::planMove() {
                 }
                 if (on != 0) break;  // nobody passes over a man
             }
+        }
+    }
+    if (options_.carrierToLine && carrier != 0) {
+        // The carrier's only moves are those toward the line that stop short of crossing it,
+        // and a step into a tackler, unless nobody else can move.
+        const int line = g.scrimCol;
+        const int from = std::abs(g.manCol[carrier] - line);
+        std::vector<Move> kept;
+        double keptTotal = 0;
+        for (const Move& mv : moves) {
+            const bool contact = manOn(mv.col, mv.row) != 0;
+            const bool stepUp = std::abs(mv.col - line) < from &&
+                                (mv.col - line) * (g.manCol[carrier] - line) >= 0 && !contact;
+            const bool intoTackler =
+                contact && distance(mv.col, mv.row, g.manCol[carrier], g.manRow[carrier]) == 1;
+            if (mv.man != carrier || stepUp || intoTackler) {
+                kept.push_back(mv);
+                keptTotal += mv.weight;
+            }
+        }
+        bool others = false;
+        for (const Move& mv : kept) others = others || mv.man != carrier;
+        if (others) {
+            moves.swap(kept);
+            total = keptTotal;
         }
     }
     if (moves.empty()) return false;

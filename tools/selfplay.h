@@ -18,6 +18,8 @@ struct PlayerOptions {
     std::uint64_t seed = 1;  // the player's choices, and the platform's draws (seedPlatform)
     // Actions after which the player presses EXIT at the first bar that offers it.
     int maxActions = 3000;
+    // Plays after which the player leaves the game with EXIT at the next lineup (0: no limit).
+    int maxPlays = 0;
     // Chance of pressing "Instant Replay" at an end of play. Decided by a stream of its own, so
     // that the same seed makes the same game whether or not instant replays are pressed.
     double instantReplayChance = 0.0;
@@ -35,6 +37,9 @@ struct PlayerOptions {
     // How keen the ball carrier is to gain ground: weight per square gained (0: he stays
     // put unless retreating; long games come from that).
     double carrierDash = 2.0;
+    // The ball carrier only steps up to the line of scrimmage and waits there (unless no other
+    // man can move): plays end near the line, so games run long.
+    bool carrierToLine = false;
 };
 
 // What the player did, by kind.
@@ -52,6 +57,7 @@ struct PlayerStats {
     int scrambles = 0;          // "Scramble" presses
     bool exitedByCap = false;   // EXIT pressed because maxActions was reached
     bool exitedStuck = false;   // EXIT pressed because the side to move could not end its turn
+    bool exitedAtMaxPlays = false;  // EXIT pressed after maxPlays plays
     bool gameStarted = false;
     bool archived = false;      // SAVE pressed
 };

@@ -62,8 +62,7 @@ void drawTitleRegion(Canvas& c) {
 
     const FontSpec subtitle{"arial", 20, 9, false, true};  // 0.038 x 534, 0.013 x 709
     c.text(x0 + 361, y0 + 272, "Based on the Action, Breaks, and", subtitle, g.colourGold);
-    c.text(x0 + 361 + 14, y0 + 272 + 17, "Strategy of American Football", subtitle,
-           g.colourGold);
+    c.text(x0 + 361 + 14, y0 + 272 + 17, "Strategy of American Football", subtitle, g.colourGold);
     const FontSpec slogan{"arial", 26, 13, true, true};  // 0.05 x 534, 0.019 x 709
     c.text(x0 + 35, y0 + 517, "SPEED  POWER  DECEPTION  FORMATION", slogan, g.colourGrass);
     const FontSpec version{"arial", 21, 9, true, true};  // 0.04 x 534, 0.0135 x 709

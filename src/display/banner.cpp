@@ -24,8 +24,7 @@ void RESULT_BANNER(const std::string& text, double seconds) {
     const std::string t = trimRight(text);
 
     // A replay passes through the same announcement repeatedly: show it once in a row.
-    const bool repeated =
-        g.replayMode && g.lastBannerShown && t == trimRight(g.lastBannerText);
+    const bool repeated = g.replayMode && g.lastBannerShown && t == trimRight(g.lastBannerText);
     if (!repeated) {
         Canvas& c = platform().fieldCanvas();
         const int sq = g.squareSize;

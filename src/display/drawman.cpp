@@ -15,14 +15,14 @@ int INT(double v) { return static_cast<int>(v); }  // truncates toward zero
 // or the man's radius changes.
 struct GlyphSizes {
     int squareSize = -1, manRadius = -1;
-    int outerHalf = 0;          // outer square half-side
-    int innerSquareHalf = 0;    // inner square of the square in square
-    int innerCircle = 0;        // inner circle of the circle in circle
-    int squareInCircleHalf = 0; // inner square of the square in circle
-    int hub = 0;                // hub of the three spokes
+    int outerHalf = 0;           // outer square half-side
+    int innerSquareHalf = 0;     // inner square of the square in square
+    int innerCircle = 0;         // inner circle of the circle in circle
+    int squareInCircleHalf = 0;  // inner square of the square in circle
+    int hub = 0;                 // hub of the three spokes
     int spokeAcross = 0, spokeDown = 0;
     int labelHeight = 0, labelWidth = 0, labelDx = 0, labelDy = 0, twoCharShift = 0;
-    int selectionSize = 0;      // side of the highlight
+    int selectionSize = 0;  // side of the highlight
     int ballHalf = 0, ballFillExtra = 0;
 };
 
@@ -90,8 +90,8 @@ void DRAWMAN(Canvas& c, int man, int col, int row) {
 
     // A half-blocked man (a lone blocker waits for a second one) is drawn paler.
     const bool pale = g.blockPower[man] != 0;
-    const Rgb colour = red ? (pale ? g.colourRedPale : g.colourRed)
-                           : (pale ? g.colourYellowPale : g.colourYellow);
+    const Rgb colour =
+        red ? (pale ? g.colourRedPale : g.colourRed) : (pale ? g.colourYellowPale : g.colourYellow);
     g.teamColour = colour;
     const Rgb black = g.colourBlack;
 

@@ -29,15 +29,19 @@ void drawEndZones(Canvas& c) {
     const int s = g.scrimLine;
     const int full = 5 * sq;  // a whole end zone is 10 yards
     if (g.offenseEastward) {
-        if (s > 70) fillSpan(c, g.fieldRight - std::min(full, (s - 70) * sq / 2), g.fieldRight,
-                             g.colourEndZone);
-        if (s < 10) fillSpan(c, g.fieldLeft, g.fieldLeft + std::min(full, (10 - s) * sq / 2),
-                             g.colourEndZone);
+        if (s > 70)
+            fillSpan(c, g.fieldRight - std::min(full, (s - 70) * sq / 2), g.fieldRight,
+                     g.colourEndZone);
+        if (s < 10)
+            fillSpan(c, g.fieldLeft, g.fieldLeft + std::min(full, (10 - s) * sq / 2),
+                     g.colourEndZone);
     } else {
-        if (s < 30) fillSpan(c, g.fieldLeft, g.fieldLeft + std::min(full, (30 - s) * sq / 2),
-                             g.colourEndZone);
-        if (s > 90) fillSpan(c, g.fieldRight - std::min(full, (s - 90) * sq / 2), g.fieldRight,
-                             g.colourEndZone);
+        if (s < 30)
+            fillSpan(c, g.fieldLeft, g.fieldLeft + std::min(full, (30 - s) * sq / 2),
+                     g.colourEndZone);
+        if (s > 90)
+            fillSpan(c, g.fieldRight - std::min(full, (s - 90) * sq / 2), g.fieldRight,
+                     g.colourEndZone);
     }
 }
 
@@ -77,7 +81,8 @@ void drawZoneNumbers(Canvas& c) {
     const FontSpec font{"arial", g.zoneFontHeight, g.zoneFontWidth, true, false};
     for (int zc = 1; zc <= 4; ++zc) {
         // Zones 10..12 have two digits: start them further left.
-        const double f = zc < 4 ? 2.5 - 0.6 * g.zoneFontWidth / sq : 2.5 - 1.4 * g.zoneFontWidth / sq;
+        const double f =
+            zc < 4 ? 2.5 - 0.6 * g.zoneFontWidth / sq : 2.5 - 1.4 * g.zoneFontWidth / sq;
         for (int zr = 1; zr <= 3; ++zr) {
             const std::string n = std::to_string(3 * zc + zr - 3);
             const int x = INT(g.fieldLeft + sq * (5 * (zc - 1) + f));
@@ -136,8 +141,7 @@ FontSpec boxFont() {
 
 void drawPlayBox(Canvas& c) {
     const Global& g = GLOBAL;
-    c.fillRect(g.playBoxLeft, g.playBoxTop, g.playBoxRight + 2, g.playBoxBottom + 2,
-               g.colourBlack);
+    c.fillRect(g.playBoxLeft, g.playBoxTop, g.playBoxRight + 2, g.playBoxBottom + 2, g.colourBlack);
     c.fillRect(g.playBoxLeft, g.playBoxTop, g.playBoxRight, g.playBoxBottom, g.colourZoneShade);
     // The number is left-aligned in two characters; a longer number is written whole.
     std::string number = std::to_string(g.playNumber);

@@ -71,7 +71,8 @@ TEST(CoinTossText, LinesPositionsAndColoursOn1920) {
 }
 
 TEST(CoinTossText, HeadlineStartsTwoHeadlineLinesAboveTheCentre) {
-    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{2560, 1440}}) {
+    for (const auto& [w, h] :
+         {std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{2560, 1440}}) {
         auto& hp = freshGame(w, h);
         drawCoinTossText(hp.canvas());
         const int sq = GLOBAL.squareSize;
@@ -108,7 +109,10 @@ TEST(TitleRegion, ImageAndTextsOn1920) {
     const Expect texts[] = {
         {"Based on the Action, Breaks, and", 966, 545, {"arial", 20, 9, false, true}, g.colourGold},
         {"Strategy of American Football", 980, 562, {"arial", 20, 9, false, true}, g.colourGold},
-        {"SPEED  POWER  DECEPTION  FORMATION", 640, 790, {"arial", 26, 13, true, true},
+        {"SPEED  POWER  DECEPTION  FORMATION",
+         640,
+         790,
+         {"arial", 26, 13, true, true},
          g.colourGrass},
         {"Version 3.0  ", 1030, 598, {"arial", 21, 9, true, true}, g.colourBrick},
     };

@@ -35,8 +35,8 @@ TEST_F(BannerTest, BoxAndTextCentredAtTheBottomOfTheField) {
         ASSERT_EQ(calls.size(), 3u);
         const std::string t = c.text.substr(0, c.text.find_last_not_of(' ') + 1);
         const int sq = g.squareSize;
-        const FontSpec font{"arial", static_cast<int>(0.5 * sq), static_cast<int>(0.18 * sq),
-                            false, false};
+        const FontSpec font{"arial", static_cast<int>(0.5 * sq), static_cast<int>(0.18 * sq), false,
+                            false};
         const int w = hp.canvas().textWidth(t, font);
         const int xc = g.fieldLeft + 10 * sq;
         const int yb = g.fieldTop + 15 * sq - sq / 4;
@@ -99,8 +99,12 @@ TEST_P(BannerRepeatTest, ReplayShowsTheSameTextOnlyOnceInARow) {
     std::vector<std::string> shown;
     for (const auto& c : callsOf(hp.canvas().calls, Op::Text)) shown.push_back(c.text);
     EXPECT_EQ(shown, rc.shown);
-    EXPECT_EQ(GLOBAL.lastBannerText, rc.texts.back().substr(0, rc.texts.back().find_last_not_of(' ') + 1));
+    EXPECT_EQ(GLOBAL.lastBannerText,
+              rc.texts.back().substr(0, rc.texts.back().find_last_not_of(' ') + 1));
 }
+
+const char* const REPEAT_NAMES[] = {"replaySame", "replaySameWithBlanks", "replayOtherBetween",
+                                    "liveSame", "replayFirstEmpty"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BannerRepeatTest,
@@ -112,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Offense Ready", "Defense Adjusts", "Offense Ready"}},
         RepeatCase{false, {"Offense Ready", "Offense Ready"}, {"Offense Ready", "Offense Ready"}},
         // The first banner of a replay is always shown, even an empty one.
-        RepeatCase{true, {"   "}, {""}}));
+        RepeatCase{true, {"   "}, {""}}),
+    [](const auto& info) { return std::string(REPEAT_NAMES[info.index]); });
 
 TEST_F(BannerTest, ReplayHoldsTheBannerOnlyWhenThePlayIsShown) {
     struct Case {

@@ -62,8 +62,8 @@ TEST_P(CarrierAreaTest, RectangleInPixels) {
     const AreaCase& a = GetParam();
     const Global& g = GLOBAL;
     const int sq = g.squareSize, m = static_cast<int>(0.05 * sq);
-    const int left = a.east ? g.fieldLeft + (a.scrimCol - 5) * sq + m
-                            : g.fieldLeft + a.scrimCol * sq + m;
+    const int left =
+        a.east ? g.fieldLeft + (a.scrimCol - 5) * sq + m : g.fieldLeft + a.scrimCol * sq + m;
     EXPECT_EQ(g.carrierAreaLeft, left);
     EXPECT_EQ(g.carrierAreaRight, left + 4 * sq - m);
     // Kept inside the field's rows.
@@ -72,7 +72,13 @@ TEST_P(CarrierAreaTest, RectangleInPixels) {
               a.qbRow >= 13 ? g.fieldTop + 15 * sq - m : g.fieldTop + (a.qbRow + 2) * sq - m);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CarrierAreaTest, ::testing::ValuesIn(AREA_CASES));
+INSTANTIATE_TEST_SUITE_P(Cases, CarrierAreaTest, ::testing::ValuesIn(AREA_CASES),
+                         [](const auto& info) {
+                             const AreaCase& a = info.param;
+                             return std::to_string(a.w) + (a.east ? "_east" : "_west") +
+                                    (a.redOffense ? "_red" : "_yellow") + "_scrimCol" +
+                                    std::to_string(a.scrimCol) + "_qbRow" + std::to_string(a.qbRow);
+                         });
 
 TEST(CarrierArea, QuarterbackOnTheTopOrBottomRowLimitsTheRows) {
     freshGame(1920, 1080);
@@ -83,13 +89,13 @@ TEST(CarrierArea, QuarterbackOnTheTopOrBottomRowLimitsTheRows) {
     int l, t, r, b;
     g.manRow[8] = 1;
     BALLCARRIER_AREA(l, t, r, b);
-    EXPECT_EQ(t, 24 + 3);                  // fieldTop + INT(3.2)
-    EXPECT_EQ(b, 24 + 3 * 64 - 3);         // rows 1..3
+    EXPECT_EQ(t, 24 + 3);           // fieldTop + INT(3.2)
+    EXPECT_EQ(b, 24 + 3 * 64 - 3);  // rows 1..3
     g.manRow[8] = 15;
     BALLCARRIER_AREA(l, t, r, b);
-    EXPECT_EQ(t, 24 + 12 * 64 + 3);        // rows 13..15
+    EXPECT_EQ(t, 24 + 12 * 64 + 3);  // rows 13..15
     EXPECT_EQ(b, 24 + 15 * 64 - 3);
-    EXPECT_EQ(l, 320 + 1 * 64 + 3);        // columns 2..5
+    EXPECT_EQ(l, 320 + 1 * 64 + 3);  // columns 2..5
     EXPECT_EQ(r, 320 + 5 * 64);
 }
 
@@ -104,11 +110,10 @@ TEST(CarrierArea, EdgesAreInclusive) {
         bool eligible;
     };
     const Bounds cases[] = {
-        {x, y, x, y, true},           // a single pixel on the centre
-        {x + 1, y, x + 10, y, false}, // left edge one pixel past it
-        {x - 10, y, x - 1, y, false}, // right edge one pixel short
-        {x, y + 1, x, y + 10, false},
-        {x, y - 10, x, y - 1, false},
+        {x, y, x, y, true},            // a single pixel on the centre
+        {x + 1, y, x + 10, y, false},  // left edge one pixel past it
+        {x - 10, y, x - 1, y, false},  // right edge one pixel short
+        {x, y + 1, x, y + 10, false}, {x, y - 10, x, y - 1, false},
     };
     for (const auto& c : cases) {
         g.carrierAreaLeft = c.l;

@@ -25,14 +25,14 @@ std::vector<Op> ops(const std::vector<DrawCall>& calls) {
 
 using O = Op;
 const std::vector<Op> SQUARE{O::FillRect, O::FillRect, O::OutlineRect, O::Text};
-const std::vector<Op> SQUARE_IN_SQUARE{O::FillRect, O::FillRect, O::OutlineRect,
+const std::vector<Op> SQUARE_IN_SQUARE{O::FillRect, O::FillRect,    O::OutlineRect,
                                        O::FillRect, O::OutlineRect, O::Text};
-const std::vector<Op> CIRCLE_IN_CIRCLE{O::FillEllipse, O::FillEllipse, O::FillEllipse,
+const std::vector<Op> CIRCLE_IN_CIRCLE{O::FillEllipse,    O::FillEllipse,    O::FillEllipse,
                                        O::OutlineEllipse, O::OutlineEllipse, O::Text};
 const std::vector<Op> SQUARE_IN_CIRCLE{O::FillEllipse, O::FillEllipse, O::OutlineEllipse,
-                                       O::FillRect, O::OutlineRect, O::Text};
-const std::vector<Op> SPOKES{O::FillEllipse, O::FillEllipse, O::OutlineEllipse, O::Line,
-                             O::Line, O::Line, O::FillEllipse, O::OutlineEllipse, O::Text};
+                                       O::FillRect,    O::OutlineRect, O::Text};
+const std::vector<Op> SPOKES{O::FillEllipse, O::FillEllipse, O::OutlineEllipse, O::Line, O::Line,
+                             O::Line,        O::FillEllipse, O::OutlineEllipse, O::Text};
 
 struct ManCase {
     int k;
@@ -86,7 +86,8 @@ TEST_P(ManGlyphTest, ShapeColourAndLabelForBothSidesAndBothPossessions) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, ManGlyphTest, ::testing::ValuesIn(MAN_CASES));
+INSTANTIATE_TEST_SUITE_P(Positions, ManGlyphTest, ::testing::ValuesIn(MAN_CASES),
+                         [](const auto& info) { return "k" + std::to_string(info.param.k); });
 
 TEST(ManGlyph, Man19IsLinebackerOrQuarterbackByPossession) {
     freshGame(1920, 1080);
@@ -175,8 +176,7 @@ TEST_P(HighlightTest, OnlyAfterARightClickInLivePlay) {
     ASSERT_EQ(hl.size(), 1u);
     // Inset INT(0.04·64) = 2.56 → 322; side 64 − INT(4.6) = 60; drawn first, under the man.
     EXPECT_EQ(calls[0].colour, g.colourSelection);
-    EXPECT_EQ(std::tie(hl[0].x1, hl[0].y1, hl[0].x2, hl[0].y2),
-              std::make_tuple(322, 26, 382, 86));
+    EXPECT_EQ(std::tie(hl[0].x1, hl[0].y1, hl[0].x2, hl[0].y2), std::make_tuple(322, 26, 382, 86));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HighlightTest,

@@ -6,8 +6,8 @@
 
 #include "core/global.h"
 #include "display/carrier_area.h"
-#include "display/drawman.h"
 #include "display/draw_helpers.h"
+#include "display/drawman.h"
 #include "support/test_support.h"
 
 namespace tc::test {
@@ -44,14 +44,14 @@ struct ViewCase {
     int scrimLine;
     bool east;
     int firstDownLine;
-    int westEdge;                     // W in yards
-    int xsHalfSquares;                // xs − fieldLeft in half squares (yards)
-    int eastZoneSquares;              // end zone width at the east edge, in squares
-    int westZoneSquares;              // ... at the west edge
+    int westEdge;         // W in yards
+    int xsHalfSquares;    // xs − fieldLeft in half squares (yards)
+    int eastZoneSquares;  // end zone width at the east edge, in squares
+    int westZoneSquares;  // ... at the west edge
     bool firstDownDrawn;
-    std::vector<std::string> markers; // marker labels, west to east
-    std::vector<int> goalLineYards;   // goal lines in view
-    int firstMarkerYard;              // yard of the westernmost marker
+    std::vector<std::string> markers;  // marker labels, west to east
+    std::vector<int> goalLineYards;    // goal lines in view
+    int firstMarkerYard;               // yard of the westernmost marker
 };
 
 const ViewCase VIEW_CASES[] = {
@@ -117,8 +117,8 @@ TEST_P(FieldViewTest, WindowLinesMarkersAndEndZones) {
         ASSERT_EQ(first.size(), 1u);
         const int w1 = g.firstDownLineWidth;
         const int yardX = xs + (vc.firstDownLine - vc.scrimLine) * sq / 2;
-        const int expected = vc.east ? yardX - sq / 2 + w1 / 2 + g.manRadius
-                                     : yardX + sq / 2 - w1 / 2 - g.manRadius;
+        const int expected =
+            vc.east ? yardX - sq / 2 + w1 / 2 + g.manRadius : yardX + sq / 2 - w1 / 2 - g.manRadius;
         EXPECT_EQ(first[0].x1, expected);
         EXPECT_EQ(first[0].y1, g.fieldTop + w1 / 2);
         EXPECT_EQ(first[0].y2, g.fieldBottom);
@@ -158,7 +158,16 @@ TEST_P(FieldViewTest, WindowLinesMarkersAndEndZones) {
 
 INSTANTIATE_TEST_SUITE_P(Views, FieldViewTest,
                          ::testing::Combine(::testing::ValuesIn(SCREENS),
-                                            ::testing::ValuesIn(VIEW_CASES)));
+                                            ::testing::ValuesIn(VIEW_CASES)),
+                         [](const auto& info) {
+                             const Screen& screen = std::get<0>(info.param);
+                             const ViewCase& vc = std::get<1>(info.param);
+                             const int fd = vc.firstDownLine;
+                             return std::to_string(screen.w) + "x" + std::to_string(screen.h) +
+                                    "_scrim" + std::to_string(vc.scrimLine) +
+                                    (vc.east ? "East" : "West") + "_firstDown" +
+                                    (fd < 0 ? "Minus" + std::to_string(-fd) : std::to_string(fd));
+                         });
 
 TEST(FieldView, GoalLineAt96EastStandsFifteenSquaresIn) {
     auto& hp = freshGame(1920, 1080);
@@ -220,7 +229,8 @@ TEST(FieldView, GridHasInnerLinesOnlyAndThickZoneLines) {
         for (int i = 1; i <= 14; ++i) {
             const int y = g.fieldTop + i * sq;
             expectedGrid.insert({g.fieldLeft, y, g.fieldRight, y});
-            if (i % 5 == 0) expectedZone.insert({g.fieldLeft + zw / 2, y, g.fieldRight - zw / 2, y});
+            if (i % 5 == 0)
+                expectedZone.insert({g.fieldLeft + zw / 2, y, g.fieldRight - zw / 2, y});
         }
         for (int j = 1; j <= 19; ++j) {
             const int x = g.fieldLeft + j * sq;
@@ -243,8 +253,8 @@ TEST(FieldView, ZoneNumbersOnTheScreenGrid) {
         std::string n;
         int x, y;
     };
-    const Expect expected[] = {{"1", 465, 213},  {"2", 465, 533},   {"3", 465, 853},
-                               {"4", 785, 213},  {"6", 785, 853},   {"9", 1105, 853},
+    const Expect expected[] = {{"1", 465, 213},   {"2", 465, 533},   {"3", 465, 853},
+                               {"4", 785, 213},   {"6", 785, 853},   {"9", 1105, 853},
                                {"10", 1405, 213}, {"11", 1405, 533}, {"12", 1405, 853}};
     for (const auto& e : expected) {
         std::vector<DrawCall> zone;
@@ -301,7 +311,12 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoneShadeTest,
                                            ZoneShadeCase{true, false, 12, true, 4, 3},
                                            ZoneShadeCase{false, false, 7, false, 0, 0},
                                            ZoneShadeCase{true, true, 7, false, 0, 0},
-                                           ZoneShadeCase{true, false, 0, false, 0, 0}));
+                                           ZoneShadeCase{true, false, 0, false, 0, 0}),
+                         [](const auto& info) {
+                             const ZoneShadeCase& z = info.param;
+                             return std::string(z.pass ? "pass" : "noPass") +
+                                    (z.anyZone ? "AnyZone" : "") + "_zone" + std::to_string(z.zone);
+                         });
 
 // ---- boxes and the message line ------------------------------------------------------------
 
@@ -328,8 +343,7 @@ TEST(FieldView, PlayBoxNumberLeftAlignedInTwoCharacters) {
             if (c.colour == g.colourBlack && c.x2 == g.playBoxRight + 2 &&
                 c.y2 == g.playBoxBottom + 2)
                 shadow = true;
-            if (c.colour == g.colourZoneShade && c.x2 == g.playBoxRight &&
-                c.y2 == g.playBoxBottom)
+            if (c.colour == g.colourZoneShade && c.x2 == g.playBoxRight && c.y2 == g.playBoxBottom)
                 box = shadow;  // the box covers the shadow
         }
         EXPECT_TRUE(box) << text;
@@ -432,17 +446,16 @@ TEST(FieldView, BallBeforeTheSnapSitsInTheForwardCornerOfTheCentreSquare) {
                 EXPECT_EQ(std::tie(b[0].x1, b[0].y1),
                           std::make_tuple(col * sq + 320 - h - 8, row * sq + 24 - h - 2));
             else
-                EXPECT_EQ(std::tie(b[0].x1, b[0].y1),
-                          std::make_tuple((col - 1) * sq + 320 + h + 8,
-                                          (row - 1) * sq + 24 + h + 2));
+                EXPECT_EQ(std::tie(b[0].x1, b[0].y1), std::make_tuple((col - 1) * sq + 320 + h + 8,
+                                                                      (row - 1) * sq + 24 + h + 2));
             EXPECT_EQ(std::tie(b[0].x2, b[0].y2), std::make_tuple(ballHalfWidth(), h));
             // (0.707·64 − 21)/2 = 12.12
             EXPECT_EQ(h, 12);
             EXPECT_EQ(ballHalfWidth(), 15);
             const auto outline = callsOf(hp.canvas().calls, Op::OutlineEllipse, g.colourBlack);
             EXPECT_TRUE(std::any_of(outline.begin(), outline.end(), [&](const DrawCall& o) {
-                return o.x1 == b[0].x1 && o.y1 == b[0].y1 && o.x2 == ballHalfWidth() &&
-                       o.y2 == h && o.lineWidth == 1;
+                return o.x1 == b[0].x1 && o.y1 == b[0].y1 && o.x2 == ballHalfWidth() && o.y2 == h &&
+                       o.lineWidth == 1;
             }));
         }
     }

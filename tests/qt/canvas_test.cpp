@@ -138,9 +138,9 @@ TEST_F(qtCanvas, TextStandsOnItsBaseline) {
     ASSERT_GT(w, 40);
     // Capitals fill the space just above the baseline, from x onwards.
     EXPECT_GT(nonBackgroundIn(QRect(20, 60, w, 20)), 50);
-    EXPECT_EQ(nonBackgroundIn(QRect(0, 0, 200, 45)), 0);    // nothing far above the caps
-    EXPECT_EQ(nonBackgroundIn(QRect(0, 83, 200, 67)), 0);   // nothing below the baseline
-    EXPECT_EQ(nonBackgroundIn(QRect(0, 0, 18, 150)), 0);    // nothing left of x
+    EXPECT_EQ(nonBackgroundIn(QRect(0, 0, 200, 45)), 0);   // nothing far above the caps
+    EXPECT_EQ(nonBackgroundIn(QRect(0, 83, 200, 67)), 0);  // nothing below the baseline
+    EXPECT_EQ(nonBackgroundIn(QRect(0, 0, 18, 150)), 0);   // nothing left of x
 }
 
 TEST_F(qtCanvas, TextWidthFollowsTheCharacterWidth) {
@@ -158,9 +158,7 @@ TEST_F(qtCanvas, TextWidthFollowsTheCharacterWidth) {
     EXPECT_LT(canvas.textWidth("SPEED  POWER", narrow), w0 * 0.75);
 }
 
-TEST_F(qtCanvas, TextWidthOfNothingIsZero) {
-    EXPECT_EQ(canvas.textWidth("", FontSpec{}), 0);
-}
+TEST_F(qtCanvas, TextWidthOfNothingIsZero) { EXPECT_EQ(canvas.textWidth("", FontSpec{}), 0); }
 
 struct FaceCase {
     const char* face;

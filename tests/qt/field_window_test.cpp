@@ -129,24 +129,26 @@ TEST_F(qtField, CanvasBeforeTheWindowFirstOpensIsHarmless) {
 TEST_F(qtField, ReturnsAfterOneBarButton) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     int pressed = 0, mice = 0;
-    wait({kind(Item::Kind::PageBreak), kind(Item::Kind::NewLine), kind(Item::Kind::Centre),
-          button("Line Up For Next Play", [&] {
-              ++pressed;
-              return true;
-          })},
-         [&](int, int, int) {
-             ++mice;
-             return true;
-         },
-         [&](QWidget* w) {
-             EXPECT_EQ(w, platform.fieldWindow());
-             QPushButton* b = findButton(w, "Line Up For Next Play");
-             ASSERT_NE(b, nullptr);
-             EXPECT_TRUE(b->isVisible());
-             // The bar stands below the region.
-             EXPECT_GE(b->mapTo(w, QPoint(0, 0)).y(), kRegionHeight);
-             click(b);
-         });
+    wait(
+        {kind(Item::Kind::PageBreak), kind(Item::Kind::NewLine), kind(Item::Kind::Centre),
+         button("Line Up For Next Play",
+                [&] {
+                    ++pressed;
+                    return true;
+                })},
+        [&](int, int, int) {
+            ++mice;
+            return true;
+        },
+        [&](QWidget* w) {
+            EXPECT_EQ(w, platform.fieldWindow());
+            QPushButton* b = findButton(w, "Line Up For Next Play");
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(b->isVisible());
+            // The bar stands below the region.
+            EXPECT_GE(b->mapTo(w, QPoint(0, 0)).y(), kRegionHeight);
+            click(b);
+        });
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(mice, 0);
     EXPECT_EQ(stops, 0);
@@ -155,17 +157,18 @@ TEST_F(qtField, ReturnsAfterOneBarButton) {
 TEST_F(qtField, ReturnsAfterOneClickOnTheRegion) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     std::vector<std::tuple<int, int, int>> clicks;
-    wait({button("EXIT")},
-         [&](int x, int y, int b) {
-             clicks.emplace_back(x, y, b);
-             return true;
-         },
-         [&](QWidget* w) {
-             press(platform.fieldWindow()->region(), QPoint(321, 87), Qt::RightButton);
-             // The wait is over: a second press in the same burst is not handed on.
-             press(platform.fieldWindow()->region(), QPoint(5, 5), Qt::LeftButton);
-             (void)w;
-         });
+    wait(
+        {button("EXIT")},
+        [&](int x, int y, int b) {
+            clicks.emplace_back(x, y, b);
+            return true;
+        },
+        [&](QWidget* w) {
+            press(platform.fieldWindow()->region(), QPoint(321, 87), Qt::RightButton);
+            // The wait is over: a second press in the same burst is not handed on.
+            press(platform.fieldWindow()->region(), QPoint(5, 5), Qt::LeftButton);
+            (void)w;
+        });
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0], std::make_tuple(321, 87, 2));
     EXPECT_EQ(stops, 0);
@@ -175,18 +178,20 @@ TEST_F(qtField, ClickThatOnMouseRejectsKeepsWaiting) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     std::vector<std::tuple<int, int, int>> clicks;
     int pressed = 0;
-    wait({button("Click When Done", [&] {
-             ++pressed;
-             return true;
-         })},
-         [&](int x, int y, int b) {
-             clicks.emplace_back(x, y, b);
-             return false;  // a click beside the field: nothing to do
-         },
-         [&](QWidget* w) {
-             press(platform.fieldWindow()->region(), QPoint(3, 4), Qt::LeftButton);
-             click(findButton(w, "Click When Done"));
-         });
+    wait(
+        {button("Click When Done",
+                [&] {
+                    ++pressed;
+                    return true;
+                })},
+        [&](int x, int y, int b) {
+            clicks.emplace_back(x, y, b);
+            return false;  // a click beside the field: nothing to do
+        },
+        [&](QWidget* w) {
+            press(platform.fieldWindow()->region(), QPoint(3, 4), Qt::LeftButton);
+            click(findButton(w, "Click When Done"));
+        });
     EXPECT_EQ(clicks.size(), 1u);
     EXPECT_EQ(pressed, 1);
 }
@@ -200,8 +205,7 @@ TEST_F(qtField, ButtonWhoseCallbackKeepsTheBarOpen) {
                      return false;
                  }),
           button("EXIT")},
-         nullptr,
-         [&](QWidget* w) {
+         nullptr, [&](QWidget* w) {
              click(findButton(w, "RULES"));
              click(findButton(w, "RULES"));
              click(findButton(w, "EXIT"));
@@ -278,12 +282,13 @@ TEST_F(qtField, FieldEventOpensAClosedWindow) {
 TEST_F(qtField, PressAfterTheWaitIsIgnored) {
     platform.openFieldWindow(kRegionHeight, kBlack);
     int mice = 0;
-    wait({button("Go")},
-         [&](int, int, int) {
-             ++mice;
-             return true;
-         },
-         [&](QWidget* w) { click(findButton(w, "Go")); });
+    wait(
+        {button("Go")},
+        [&](int, int, int) {
+            ++mice;
+            return true;
+        },
+        [&](QWidget* w) { click(findButton(w, "Go")); });
     press(platform.fieldWindow()->region(), QPoint(10, 10), Qt::LeftButton);
     EXPECT_EQ(mice, 0);
 }

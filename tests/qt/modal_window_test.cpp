@@ -540,15 +540,17 @@ TEST_F(qtModal, FontItemsSetFaceSizeAndWeight) {
 
 TEST_F(qtModal, TrailingBlanksOfTextKeepTheirWidth) {
     Window w;
-    w.items = {text("ab"), text("cd"), kind(Item::Kind::NewLine), text("ab    "), text("cd"),
-               kind(Item::Kind::NewLine), button("OK")};
+    w.items = {text("ab"),     text("cd"), kind(Item::Kind::NewLine),
+               text("ab    "), text("cd"), kind(Item::Kind::NewLine),
+               button("OK")};
     show(w, [&](QDialog* dlg) {
         TextRun* tight = nullptr;
         TextRun* spaced = nullptr;
         for (auto* t : dlg->findChildren<TextRun*>())
             if (t->text() == QStringLiteral("cd")) (tight ? spaced : tight) = t;
         ASSERT_TRUE(tight && spaced);
-        EXPECT_GT(spaced->x() - tight->x(), 3 * QFontMetrics(spaced->font()).horizontalAdvance(' '));
+        EXPECT_GT(spaced->x() - tight->x(),
+                  3 * QFontMetrics(spaced->font()).horizontalAdvance(' '));
         click(findButton(dlg, "OK"));
     });
 }
@@ -578,10 +580,10 @@ TEST_F(qtModal, TabRightJustifyPageBreakAndNewLine) {
         ASSERT_TRUE(b && c && r && d && e);
         QWidget* body = dlg->findChild<QWidget*>(QStringLiteral("body"));
         auto at = [&](QWidget* x) { return x->mapTo(body, QPoint(0, 0)); };
-        EXPECT_GT(at(c).x(), at(b).x() + 10);  // a tab moves on
+        EXPECT_GT(at(c).x(), at(b).x() + 10);                              // a tab moves on
         EXPECT_NEAR(at(r).x() + r->width(), body->width() - kLinePad, 1);  // pushed right
         int line = d->height();
-        EXPECT_NEAR(at(d).y() - at(c).y(), line + 2, 2);     // next line, no blank
+        EXPECT_NEAR(at(d).y() - at(c).y(), line + 2, 2);      // next line, no blank
         EXPECT_NEAR(at(e).y() - at(d).y(), 2 * line + 4, 3);  // one blank line between
         click(findButton(dlg, "OK"));
     });
@@ -626,13 +628,13 @@ TEST_P(qtStyle, StyleBecomesWindowFlags) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, qtStyle,
-                         ::testing::Values(
-                             StyleCase{"Captioned", {false, false, false, false}, false, false},
-                             StyleCase{"Borderless", {true, true, false, false}, true, false},
-                             StyleCase{"NoCaptionShadowOnTop", {false, true, true, true}, true, true},
-                             StyleCase{"BorderlessOnTop", {true, false, false, true}, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, qtStyle,
+    ::testing::Values(StyleCase{"Captioned", {false, false, false, false}, false, false},
+                      StyleCase{"Borderless", {true, true, false, false}, true, false},
+                      StyleCase{"NoCaptionShadowOnTop", {false, true, true, true}, true, true},
+                      StyleCase{"BorderlessOnTop", {true, false, false, true}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(qtModal, DropShadowLiesBelowAndRightOfTheWindow) {
     Window w;
@@ -722,10 +724,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, qtOkOnlyKey,
 TEST_F(qtModal, OtherWindowsIgnoreEscapeAndEnter) {
     int pressed = 0;
     Window w;
-    w.items = {text("Continue?"), kind(Item::Kind::NewLine), button("OK", [&] {
-                   ++pressed;
-                   return true;
-               }),
+    w.items = {text("Continue?"), kind(Item::Kind::NewLine),
+               button("OK",
+                      [&] {
+                          ++pressed;
+                          return true;
+                      }),
                button("Quit Replay")};
     show(w, [&](QDialog* dlg) {
         key(dlg, Qt::Key_Escape);
@@ -765,7 +769,7 @@ TEST_F(qtModal, CallbackMayShowAnotherWindow) {
 
 TEST_F(qtModal, ExceptionOfACallbackClosesTheWindowAndReachesItsCaller) {
     Window w;
-    w.items = {button("Boom", [] () -> bool { throw std::runtime_error("boom"); })};
+    w.items = {button("Boom", []() -> bool { throw std::runtime_error("boom"); })};
     bool visibleAfter = true;
     platform.onWindowShown = [&](QWidget* dlg) {
         click(findButton(dlg, "Boom"));

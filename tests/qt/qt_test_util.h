@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 
 #include "platform/qt/window_items.h"

@@ -56,7 +56,7 @@ std::map<std::string, int> percentShares(Classify classify) {
     return pct;
 }
 
-class settingsRuleBook : public ::testing::Test {
+class RuleBookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         lines = bookLines();
@@ -65,7 +65,7 @@ protected:
     std::vector<std::string> lines;
 };
 
-TEST_F(settingsRuleBook, FitsTheRulesWindow) {
+TEST_F(RuleBookTest, FitsTheRulesWindow) {
     // The window uses at most 600 lines of 120 characters.
     EXPECT_LE(lines.size(), 600u);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -110,7 +110,7 @@ Glyph drawnGlyph(int man, bool hisTeamHasTheBall) {
     return g;
 }
 
-TEST_F(settingsRuleBook, MenTableAgreesWithTheMenOnTheField) {
+TEST_F(RuleBookTest, MenTableAgreesWithTheMenOnTheField) {
     // " 8    4     2    Q  quarterback | L2 linebacker     | circle in circle"
     const std::regex row(R"(^\s*(\d+)\s+(\d+)\s+(\d+)\s+(\S+)[^|]*\|\s*(\S+)[^|]*\|\s*(.*\S)\s*$)");
     int k = 0;
@@ -134,7 +134,7 @@ TEST_F(settingsRuleBook, MenTableAgreesWithTheMenOnTheField) {
     EXPECT_EQ(k, 11) << "the table of men should list all eleven positions";
 }
 
-TEST_F(settingsRuleBook, ZoneDiagramAgreesWithThePassZones) {
+TEST_F(RuleBookTest, ZoneDiagramAgreesWithThePassZones) {
     std::vector<std::pair<int, int>> columns;
     for (const std::string& l : lines) {
         if (l.find("columns 1-5") == std::string::npos) continue;
@@ -172,7 +172,7 @@ std::string tackleColumn(const std::string& code) {
     return "unknown " + code;
 }
 
-TEST_F(settingsRuleBook, TackleChancesAgreeWithTheDice) {
+TEST_F(RuleBookTest, TackleChancesAgreeWithTheDice) {
     const std::vector<std::string> heads = {"Fumble", "Back 2", "Back 1", "Stop",
                                             "Fwd 1",  "Fwd 2",  "Miss"};
     size_t header = lines.size();
@@ -222,9 +222,15 @@ std::string scrambleKind(std::string text) {
     return "unknown " + text;
 }
 
-TEST_F(settingsRuleBook, ScrambleChancesAgreeWithTheDice) {
-    const auto shares = percentShares([](double r) { return scrambleKind(scrambleTextFor(r)); });
-    const std::regex row(R"(^\s*(\d+)%\s+"([^"]+)"\s*$)");
+TEST_F(RuleBookTest, ScrambleChancesAgreeWithTheDice) {
+    std::map<std::string, std::string> kindOf;  // a handful of texts, many draws
+    const auto shares = percentShares([&](double r) {
+        const std::string text = scrambleTextFor(r);
+        auto it = kindOf.find(text);
+        if (it == kindOf.end()) it = kindOf.emplace(text, scrambleKind(text)).first;
+        return it->second;
+    });
+    const std::regex row(R"re(^\s*(\d+)%\s+"([^"]+)"\s*$)re");
     std::map<std::string, int> listed;
     int total = 0;
     for (const std::string& l : lines) {
@@ -237,7 +243,7 @@ TEST_F(settingsRuleBook, ScrambleChancesAgreeWithTheDice) {
     EXPECT_EQ(listed, shares);
 }
 
-TEST_F(settingsRuleBook, DefaultSquaresAgreeWithTheSettings) {
+TEST_F(RuleBookTest, DefaultSquaresAgreeWithTheSettings) {
     test::TempDir dir;  // no settings file here: the defaults
     resetGlobal();
     GLOBAL.minSquares = GLOBAL.maxSquares = 42;

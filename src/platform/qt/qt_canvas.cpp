@@ -32,7 +32,8 @@ QString familyFor(const std::string& face) {
 QFont fontFor(const FontSpec& spec) {
     // Fonts are asked for again and again while the field is drawn: keep each one.
     using Key = std::tuple<std::string, int, int, bool, bool>;
-    static std::map<Key, QFont> cache;
+    // Never destroyed: fonts must not outlive the application object at exit.
+    static auto& cache = *new std::map<Key, QFont>;
     Key key{spec.face, spec.height, spec.width, spec.bold, spec.italic};
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
@@ -137,7 +138,7 @@ void ImageCanvas::image(const std::string& resource, int x, int y) {
 void ImageCanvas::makeVisible() { showNow(view_); }
 
 const QImage& imageResource(const std::string& name) {
-    static std::map<std::string, QImage> cache;
+    static auto& cache = *new std::map<std::string, QImage>;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     QImage img;

@@ -142,9 +142,15 @@ void ItemLayout::build(const std::vector<Item>& items) {
     startLine();
     for (const Item& it : items) {
         switch (it.kind) {
-            case Item::Kind::Font: setFont(it); break;
-            case Item::Kind::TextColour: textColour_ = toQColor(it.colour); break;
-            case Item::Kind::Centre: line_->centred = true; break;
+            case Item::Kind::Font:
+                setFont(it);
+                break;
+            case Item::Kind::TextColour:
+                textColour_ = toQColor(it.colour);
+                break;
+            case Item::Kind::Centre:
+                line_->centred = true;
+                break;
             case Item::Kind::RightJustify:
                 line_->box->addStretch(1);
                 line_->right = true;
@@ -162,16 +168,34 @@ void ItemLayout::build(const std::vector<Item>& items) {
                 finishLine(false);
                 startLine();
                 break;
-            case Item::Kind::Text: addText(it.text); break;
-            case Item::Kind::Button: addButton(it, okOnly); break;
+            case Item::Kind::Text:
+                addText(it.text);
+                break;
+            case Item::Kind::Button:
+                addButton(it, okOnly);
+                break;
             case Item::Kind::IntField:
-            case Item::Kind::TextField: addField(it); break;
-            case Item::Kind::ListBox: addListBox(it); break;
-            case Item::Kind::RadioGroup: addRadioGroup(it); break;
-            case Item::Kind::Toggle: addToggle(it); break;
-            case Item::Kind::ScrollText: addScrollText(it); break;
-            case Item::Kind::Image: addImage(it); break;
-            case Item::Kind::Graphics: addGraphics(it); break;
+            case Item::Kind::TextField:
+                addField(it);
+                break;
+            case Item::Kind::ListBox:
+                addListBox(it);
+                break;
+            case Item::Kind::RadioGroup:
+                addRadioGroup(it);
+                break;
+            case Item::Kind::Toggle:
+                addToggle(it);
+                break;
+            case Item::Kind::ScrollText:
+                addScrollText(it);
+                break;
+            case Item::Kind::Image:
+                addImage(it);
+                break;
+            case Item::Kind::Graphics:
+                addGraphics(it);
+                break;
         }
     }
     finishLine(false);
@@ -342,16 +366,14 @@ void ItemLayout::addField(const Item& item) {
                 if (ok) *var = v;
             };
             writeBacks_.push_back(store);
-            connections_.push_back(
-                QObject::connect(e, &QLineEdit::textEdited, store));
+            connections_.push_back(QObject::connect(e, &QLineEdit::textEdited, store));
         } else {
             std::string* var = item.textVar;
             auto store = [guard, var] {
                 if (guard) *var = fromQString(guard->text());
             };
             writeBacks_.push_back(store);
-            connections_.push_back(
-                QObject::connect(e, &QLineEdit::textEdited, store));
+            connections_.push_back(QObject::connect(e, &QLineEdit::textEdited, store));
         }
     }
     add(e);
