@@ -5,6 +5,7 @@
 #include "bench_support.h"
 #include "core/global.h"
 #include "core/men.h"
+#include "platform/headless/headless.h"
 #include "rules/action.h"
 
 namespace {

@@ -131,9 +131,17 @@ click 10 10 left
 press "Return to Locker Room"
 field 1 "first game"
 press "SAVE"
+press "Archived Games"
+select 1
+press "Replay"
+press "REPLAY"
+press "Exit"
 press "QUIT"
 )");
     ASSERT_TRUE(s.quit) << s.all();
+    // Replayed from the archive: the score ends it, and no extension is offered.
+    EXPECT_TRUE(s.has(R"(window "Replay Options" | "Touchdown Ended Game" | "Number of Plays in Game = 1" | "Squares per Turn = 3 to  6" | "First Play to be Replayed: 1" buttons "Don't Replay" "REPLAY")"));
+    EXPECT_TRUE(s.has(R"(window "" | "Replay is Completed" buttons "Exit")"));
     const int td = s.find("sound touchdown_RED");
     ASSERT_GT(td, 0);
     EXPECT_EQ(s.transcript()[td + 1], R"(field-message "GAME OVER !  RED Team Wins")");

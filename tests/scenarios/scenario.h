@@ -22,6 +22,7 @@ struct Scenario {
 
     // Runs the script to its end; quit tells whether QUIT ended the program.
     void run(const std::string& script) {
+        std::filesystem::current_path(dir.path());
         resetGlobal();
         std::istringstream in(script);
         script::ScriptSource source(in, platform);

@@ -1,0 +1,152 @@
+// Instant replay, the replay of an archived game, its extension, and damaged archives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "records/lines.h"
+#include "scenarios/scenario.h"
+
+namespace tc::test {
+namespace {
+
+// One play: the quarterback runs and is driven back a square; then the offense is ready
+// for play 2 when the game is left and archived as "ext".
+const std::string ONE_PLAY = R"(
+seed 7
+autook on
+draw 0.9 0.9
+press "Play a New Game"
+press "Start the Scrimmage"
+press "Then Click Here to CALL THE PLAY"
+press "Q"
+draw 0.0
+press "Click When Done"
+click 4 8 right
+draw 0.0
+click 4 11 left
+click 9 11 right
+click 9 12 left
+click 6 11 right
+draw 0.4
+click 4 11 left
+)";
+
+const std::string ARCHIVE_AFTER_PLAY_ONE = ONE_PLAY + R"(
+press "Line Up For Next Play"
+press "Then Click Here to CALL THE PLAY"
+press "EXIT"
+field 1 "ext"
+press "SAVE"
+)";
+
+TEST(ReplayGame, InstantReplayShowsThePlayAgainAndTheGameGoesOn) {
+    Scenario plain, replayed;
+    plain.run(ONE_PLAY + "press \"Line Up For Next Play\"\nstate\n");
+    replayed.run(ONE_PLAY + "press \"Instant Replay\"\nstate\n");
+    ASSERT_EQ(replayed.waitingAt, "OFFENSE:  Line Up Men") << replayed.all();
+    // The replayed play is shown with its banner and deferred sound, then the live game
+    // runs the end of the play once.
+    const int again = replayed.find(R"(banner "Ballcarrier Driven Back 1 Space")");
+    const int done = replayed.find(R"(window "" | "Replay is Completed" buttons "OK")", again);
+    ASSERT_GT(again, 0);
+    ASSERT_GT(done, again);
+    EXPECT_EQ(replayed.find("sound whistle", done), done + 1);
+    // Nothing of the replay reached the files: the record differs only by nothing, and the
+    // draw log is the same.
+    EXPECT_EQ(replayed.file("new game/game.txt"), plain.file("new game/game.txt"));
+    EXPECT_EQ(replayed.file("new game/rNumbers.txt"), plain.file("new game/rNumbers.txt"));
+    EXPECT_EQ(replayed.transcript().back(), plain.transcript().back());  // the same state line
+}
+
+TEST(ReplayGame, AnUnfinishedArchivedGameIsReplayedAndExtended) {
+    Scenario s;
+    s.run(ARCHIVE_AFTER_PLAY_ONE + R"(
+press "Archived Games"
+select 1
+press "Replay"
+press "REPLAY"
+press "Extend the Game"
+press "Q"
+press "EXIT"
+press "SAVE"
+press "Yes"
+press "QUIT"
+)");
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_TRUE(s.has(R"(window "Replay Options" | "Incomplete Game" | "Number of Plays in Game = 1" | "Squares per Turn = 3 to  6" | "First Play to be Replayed: 1" buttons "Don't Replay" "REPLAY")"));
+    EXPECT_TRUE(s.has(R"(window "" | "Replay is Completed" buttons "Exit" "Extend the Game")"));
+    // The extended game went on from the lineup left ready: the play call is the next event,
+    // and the final record holds the old game less its EXIT, then the new events.
+    const std::string rec = s.file("archived games/ext_game.txt");
+    EXPECT_NE(rec.find("End Play #    1\noffReady    T\nsetOffense  F\n"
+                       "runPlay     T\nplayCalled  T\nmanWithBall  8\nexitPlay    T\n"),
+              std::string::npos)
+        << rec;
+    // The archived box score was carried on: one run for a loss of 4 yards.
+    const std::string box = s.file("archived games/ext_boxScore.txt");
+    EXPECT_NE(box.find(" Runs                 1       0\n Running Yardage     -4       0\n"),
+              std::string::npos)
+        << box;
+}
+
+TEST(ReplayGame, ADrawLogThatRunsOutEndsTheReplayWithAMessage) {
+    Scenario s;
+    s.run(ARCHIVE_AFTER_PLAY_ONE);
+    // Cut the archived draw log after the coin toss and the snap.
+    const auto log = s.dir.path() / "archived games/ext_rNumbers.txt";
+    std::string text = readFile(log);
+    const std::string kept = text.substr(0, 57 + 3 * 16);
+    writeFile(log, kept);
+    const std::string recordBefore = s.file("archived games/ext_game.txt");
+
+    Scenario again;
+    std::filesystem::copy(s.dir.path() / "archived games", again.dir.path() / "archived games",
+                          std::filesystem::copy_options::recursive);
+    again.run(R"(
+autook on
+press "Archived Games"
+select 1
+press "Replay"
+press "REPLAY"
+press "QUIT"
+)");
+    ASSERT_TRUE(again.quit) << again.all();
+    bool told = false;
+    for (const auto& l : again.transcript())
+        told |= l.rfind(R"(window " Replay Stopped" | "The game "ext" cannot be replayed further.")", 0) == 0;
+    EXPECT_TRUE(told) << again.all();
+    // The archived files are untouched.
+    EXPECT_EQ(readFile(again.dir.path() / "archived games/ext_rNumbers.txt"), kept);
+    EXPECT_EQ(readFile(again.dir.path() / "archived games/ext_game.txt"), recordBefore);
+}
+
+TEST(ReplayGame, AGarbledRecordLineEndsTheReplayWithAMessage) {
+    Scenario s;
+    s.run(ARCHIVE_AFTER_PLAY_ONE);
+    const auto rec = s.dir.path() / "archived games/ext_game.txt";
+    std::string text = readFile(rec);
+    const auto at = text.find("defReady    T");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, "bogusLabel  T");
+    writeFile(rec, text);
+
+    Scenario again;
+    std::filesystem::copy(s.dir.path() / "archived games", again.dir.path() / "archived games",
+                          std::filesystem::copy_options::recursive);
+    again.run(R"(
+autook on
+press "Archived Games"
+select 1
+press "Replay"
+press "REPLAY"
+press "QUIT"
+)");
+    ASSERT_TRUE(again.quit) << again.all();
+    bool told = false;
+    for (const auto& l : again.transcript())
+        told |= l.find("\"bogusLabel\" is not a record of a game") != std::string::npos;
+    EXPECT_TRUE(told) << again.all();
+}
+
+}  // namespace
+}  // namespace tc::test
