@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "core/global.h"
+#include "records/archive.h"
 #include "records/game_files.h"
 #include "selfplay.h"
 
@@ -102,6 +104,23 @@ void BM_ReplayLongGameUnseen(benchmark::State& state) {
     state.SetLabel("items = plays; seed " + std::to_string(g.seed));
 }
 BENCHMARK(BM_ReplayLongGameUnseen)->Unit(benchmark::kMillisecond);
+
+// Of that, the preparation alone: opening and checking both files, finding the plays and
+// the result, the Replay Options window.
+void BM_PrepareLongGameReplay(benchmark::State& state) {
+    LongGame& g = longGame();
+    if (!g.ready) return state.SkipWithError("no self-played game reached 150 plays");
+    auto platform = quietPlatform();
+    bench::startProgram(*platform, 1920, 1080);
+    for (auto _ : state) {
+        platform->queue().actions.clear();
+        platform->press("REPLAY");
+        if (!prepareReplay(g.name)) return state.SkipWithError("the game could not be prepared");
+        gameRecord().close();
+        drawLog().close();
+    }
+}
+BENCHMARK(BM_PrepareLongGameReplay)->Unit(benchmark::kMillisecond);
 
 // The same replay showing only its last play (drawn on the recording canvas, paced by the
 // headless clock, which never waits).

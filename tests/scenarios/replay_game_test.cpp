@@ -148,5 +148,47 @@ press "QUIT"
     EXPECT_TRUE(told) << again.all();
 }
 
+// Plays the script, notes the state, leaves and archives the game, replays it from the archive
+// and extends it: the extended game must stand exactly where the live one was left.
+void expectReplayReachesTheSameState(const std::string& play) {
+    Scenario s;
+    s.run(play + R"(
+state
+press "EXIT"
+field 1 "same"
+press "SAVE"
+press "Archived Games"
+select 1
+press "Replay"
+press "REPLAY"
+press "Extend the Game"
+state
+)");
+    std::vector<std::string> states;
+    for (const auto& l : s.transcript())
+        if (l.rfind("state ", 0) == 0) states.push_back(l);
+    ASSERT_EQ(states.size(), 2u) << s.all();
+    EXPECT_EQ(states[1], states[0]) << s.all();
+}
+
+TEST(ReplayGame, AStrayClickBeforeThePlayCallIsIgnoredInReplayToo) {
+    // The click on the field while the play is to be called is in the record; the replay must
+    // not hand it to the dispatcher (it would move the selected quarterback).
+    expectReplayReachesTheSameState(ONE_PLAY + R"(
+press "Line Up For Next Play"
+click 4 8 right
+press "Then Click Here to CALL THE PLAY"
+click 4 10 left
+press "Q"
+)");
+}
+
+TEST(ReplayGame, AClickThatClosesTheEndOfPlayBarChangesNothingInReplayToo) {
+    expectReplayReachesTheSameState(ONE_PLAY + R"(
+click 12 3 left
+press "Then Click Here to CALL THE PLAY"
+)");
+}
+
 }  // namespace
 }  // namespace tc::test
