@@ -42,8 +42,8 @@ void BM_DrawPassRecordingCanvas(benchmark::State& state) {
     headless::RecordingCanvas& canvas = platform.canvas();
     canvas.recording = false;
     for (auto _ : state) drawFieldPass(canvas);
-    state.counters["calls/pass"] = benchmark::Counter(static_cast<double>(canvas.count),
-                                                      benchmark::Counter::kAvgIterations);
+    state.counters["calls/pass"] =
+        benchmark::Counter(static_cast<double>(canvas.count), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawPassRecordingCanvas)->Unit(benchmark::kMicrosecond);

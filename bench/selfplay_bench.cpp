@@ -26,6 +26,7 @@ void BM_SelfPlayedGame(benchmark::State& state) {
         selfplay::PlayerOptions options;
         options.seed = seed++;
         options.gameName = "bench";
+        options.instantReplayChance = 0;  // live play only
         const selfplay::GameRun run = selfplay::playGame(platform, options);
         state.PauseTiming();
         if (!run.quit || !run.stats.archived) {
@@ -43,8 +44,10 @@ void BM_SelfPlayedGame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(lines);
-    state.counters["plays"] = benchmark::Counter(static_cast<double>(plays), benchmark::Counter::kIsRate);
-    state.counters["draws"] = benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kIsRate);
+    state.counters["plays"] =
+        benchmark::Counter(static_cast<double>(plays), benchmark::Counter::kIsRate);
+    state.counters["draws"] =
+        benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kIsRate);
     state.counters["lines/game"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
     state.SetLabel("items = game-record lines");

@@ -16,8 +16,8 @@
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "rules/validators.h"
-#include "settings/settings_file.h"
 #include "script_source.h"
+#include "settings/settings_file.h"
 
 namespace tc::selfplay {
 
@@ -98,7 +98,9 @@ bool attacksEast(int man) {
     return isOffense(man) ? GLOBAL.offenseEastward : !GLOBAL.offenseEastward;
 }
 
-int distance(int c1, int r1, int c2, int r2) { return std::max(std::abs(c1 - c2), std::abs(r1 - r2)); }
+int distance(int c1, int r1, int c2, int r2) {
+    return std::max(std::abs(c1 - c2), std::abs(r1 - r2));
+}
 
 std::string flag(bool b) { return b ? "T" : "F"; }
 
@@ -120,7 +122,7 @@ RandomPlayer::RandomPlayer(headless::HeadlessPlatform& platform, PlayerOptions o
     : platform_(platform),
       options_(std::move(options)),
       rng_(splitmix(options_.seed)),
-      replayRng_(splitmix(options_.instantReplaySeed ^ 0x1a57a11ULL)) {}
+      replayRng_(splitmix(options_.seed ^ 0x1a57a11ULL)) {}
 
 std::string RandomPlayer::gameName() const {
     return options_.gameName.empty() ? "selfplay-" + std::to_string(options_.seed)
@@ -170,7 +172,6 @@ Action RandomPlayer::answerWindow(const ShownWindow& w) {
     }
     if (hasButton(w, "Start the Scrimmage")) return press("Start the Scrimmage");
     if (w.caption == " Archive Game ?") {
-        gameLeft_ = true;
         if (!options_.save) return press("Exit Without Saving");
         if (!nameTyped_) {
             nameTyped_ = true;
@@ -204,7 +205,7 @@ Action RandomPlayer::answerBar(const ShownWindow& w) {
         playSeen_ = g.playNumber;
         retreating_ = chance(options_.retreatChance);
         lineupMovesThisPlay_ = 0;
-        refusedCalls_ = 0;
+        callsThisPlay_ = 0;
         plan_ = {};
     }
     if (hasButton(w, "Then Click Here to CALL THE PLAY"))
@@ -243,7 +244,7 @@ Action RandomPlayer::lineup(bool offense, const std::string& doneButton) {
 Action RandomPlayer::playCall() {
     Global& g = GLOBAL;
     // A refused ball carrier brings the call back: then the quarterback or a pass.
-    const bool refusedBefore = refusedCalls_++ > 0;
+    const bool refusedBefore = callsThisPlay_++ > 0;
     if (!chance(options_.passCallChance)) {
         if (refusedBefore) return press("Q");
         static const char* const BACKS[] = {"Q", "F", "H", "T", "F", "H", "T"};
@@ -289,7 +290,8 @@ Action RandomPlayer::passTarget() {
             double w = 0.2;
             // Near a receiver a catch can be made, near a defender an interception.
             for (int m = 1; m <= MEN; ++m) {
-                if (!inPlay(m) || m == offenseQB() || (isOffense(m) && positionOf(m) <= 5)) continue;
+                if (!inPlay(m) || m == offenseQB() || (isOffense(m) && positionOf(m) <= 5))
+                    continue;
                 const int d = distance(col, row, g.manCol[m], g.manRow[m]);
                 if (d <= 5) w += (isOffense(m) ? 1.0 : 0.5) * (6 - d);
             }
@@ -525,7 +527,10 @@ std::optional<Action> ArchiveReplayer::next() {
         return press(hasButton(*w, "Exit") ? "Exit" : "OK");
     }
     if (hasButton(*w, "OK")) return press("OK");
-    throw ScriptError("archive replay has no answer for "" + (w->isBar ? w->prompt : w->caption) + """);
+    throw ScriptError(
+        "archive replay has no answer for "
+        " + (w->isBar ? w->prompt : w->caption) + "
+        "");
 }
 
 bool replayArchivedGame(headless::HeadlessPlatform& platform, const std::string& name,
@@ -753,7 +758,8 @@ ScratchDir::ScratchDir(const std::string& prefix) {
             dir_ = p.string();
             break;
         }
-        if (attempt > 100) throw std::runtime_error("cannot make a scratch directory: " + ec.message());
+        if (attempt > 100)
+            throw std::runtime_error("cannot make a scratch directory: " + ec.message());
     }
     fs::current_path(dir_);
 }

@@ -21,9 +21,8 @@ struct PlayerOptions {
     // Plays after which the player leaves the game with EXIT at the next lineup (0: no limit).
     int maxPlays = 0;
     // Chance of pressing "Instant Replay" at an end of play. Decided by a stream of its own, so
-    // that the same seed makes the same game whether or not instant replays are pressed.
-    double instantReplayChance = 0.0;
-    std::uint64_t instantReplaySeed = 0;
+    // that the same seed makes the same game whatever this chance.
+    double instantReplayChance = 0.1;
     // Name typed into the archive dialog; blank: "selfplay-" + seed.
     std::string gameName;
     bool save = true;  // SAVE, or "Exit Without Saving"
@@ -44,22 +43,22 @@ struct PlayerOptions {
 
 // What the player did, by kind.
 struct PlayerStats {
-    int actions = 0;            // every answer given
-    int gameActions = 0;        // answers that count toward maxActions
-    int instantReplays = 0;     // "Instant Replay" presses
-    int lineupMoves = 0;        // men moved while lining up
-    int moves = 0;              // moves in turns
-    int crookedMoves = 0;       // moves made to be refused
-    int blockAttempts = 0;      // moves onto an opponent who is not the carrier
-    int doubleTeams = 0;        // of those, onto a man already half-blocked
-    int tackleAttempts = 0;     // moves onto the carrier, or of the carrier onto an opponent
-    int passesThrown = 0;       // pass targets clicked
-    int scrambles = 0;          // "Scramble" presses
-    bool exitedByCap = false;   // EXIT pressed because maxActions was reached
-    bool exitedStuck = false;   // EXIT pressed because the side to move could not end its turn
+    int actions = 0;                // every answer given
+    int gameActions = 0;            // answers that count toward maxActions
+    int instantReplays = 0;         // "Instant Replay" presses
+    int lineupMoves = 0;            // men moved while lining up
+    int moves = 0;                  // moves in turns
+    int crookedMoves = 0;           // moves made to be refused
+    int blockAttempts = 0;          // moves onto an opponent who is not the carrier
+    int doubleTeams = 0;            // of those, onto a man already half-blocked
+    int tackleAttempts = 0;         // moves onto the carrier, or of the carrier onto an opponent
+    int passesThrown = 0;           // pass targets clicked
+    int scrambles = 0;              // "Scramble" presses
+    bool exitedByCap = false;       // EXIT pressed because maxActions was reached
+    bool exitedStuck = false;       // EXIT pressed because the side to move could not end its turn
     bool exitedAtMaxPlays = false;  // EXIT pressed after maxPlays plays
     bool gameStarted = false;
-    bool archived = false;      // SAVE pressed
+    bool archived = false;  // SAVE pressed
 };
 
 // Plays from the title window: "Play a New Game", the coin toss, lineups, play calls, turns,
@@ -108,11 +107,10 @@ private:
     PlayerStats stats_;
     Plan plan_;
     bool nameTyped_ = false;
-    bool gameLeft_ = false;     // the archive dialog has been answered
-    int playSeen_ = -1;         // play number the per-play choices below belong to
-    bool retreating_ = false;   // this play's carrier runs back
+    int playSeen_ = -1;        // play number the per-play choices below belong to
+    bool retreating_ = false;  // this play's carrier runs back
     int lineupMovesThisPlay_ = 0;
-    int refusedCalls_ = 0;
+    int callsThisPlay_ = 0;
 };
 
 // Watches an archived game from the title window: "Archived Games", the game's row,
@@ -122,8 +120,8 @@ class ArchiveReplayer : public headless::ActionSource {
 public:
     ArchiveReplayer(headless::HeadlessPlatform& platform, std::string name, int firstPlay);
     std::optional<headless::Action> next() override;
-    int continues() const { return continues_; }      // "Continue On To Play" questions
-    bool completed() const { return completed_; }     // "Replay is Completed" was shown
+    int continues() const { return continues_; }   // "Continue On To Play" questions
+    bool completed() const { return completed_; }  // "Replay is Completed" was shown
 
 private:
     headless::HeadlessPlatform& platform_;
@@ -174,10 +172,10 @@ public:
 
 // What one self-played game left behind.
 struct GameRun {
-    bool quit = false;            // MAIN returned after QUIT
-    std::string waitingAt;        // when the player ran out of answers: what was waiting
+    bool quit = false;      // MAIN returned after QUIT
+    std::string waitingAt;  // when the player ran out of answers: what was waiting
     PlayerStats stats;
-    std::string name;             // archived name
+    std::string name;  // archived name
 };
 
 // Runs the whole program (MAIN) on the platform with a RandomPlayer, in the current working

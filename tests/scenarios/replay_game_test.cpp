@@ -173,12 +173,12 @@ state
 
 TEST(ReplayGame, AStrayClickBeforeThePlayCallIsIgnoredInReplayToo) {
     // The click on the field while the play is to be called is in the record; the replay must
-    // not hand it to the dispatcher (it would move the selected quarterback).
+    // not hand it to the dispatcher (it would select the quarterback).
     expectReplayReachesTheSameState(ONE_PLAY + R"(
 press "Line Up For Next Play"
 click 4 8 right
 press "Then Click Here to CALL THE PLAY"
-click 4 10 left
+click 4 8 right
 press "Q"
 )");
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +27,8 @@ using selfplay::SnapshotLog;
 constexpr int GAMES = 40;
 const char* const SUFFIXES[3] = {"_game.txt", "_rNumbers.txt", "_boxScore.txt"};
 
-// Game i of the set: in every third game the carrier likes to run back, which is how safeties happen.
+// Game i of the set: in every third game the carrier likes to run back, which is how safeties
+// happen.
 PlayerOptions optionsFor(int i, const std::string& prefix) {
     PlayerOptions o;
     o.seed = 1000 + static_cast<std::uint64_t>(i);
@@ -87,11 +87,13 @@ int recordedPlays(const PlayedGame& g) {
 }
 
 // "" when the two runs of snapshots agree; else the play and the first differing field.
-std::string compareSnapshots(const std::vector<Snapshot>& live, const std::vector<Snapshot>& other) {
+std::string compareSnapshots(const std::vector<Snapshot>& live,
+                             const std::vector<Snapshot>& other) {
     const std::size_t n = std::min(live.size(), other.size());
     for (std::size_t k = 0; k < n; ++k) {
         if (live[k].text == other[k].text) continue;
-        return "play " + std::to_string(live[k].playNumber) + " (snapshot " + std::to_string(k + 1) +
+        return "play " + std::to_string(live[k].playNumber) + " (snapshot " +
+               std::to_string(k + 1) +
                "): " + selfplay::firstDifference(live[k].text, other[k].text);
     }
     if (live.size() != other.size())
@@ -173,16 +175,15 @@ class ReplayProperty : public ::testing::Test {
 protected:
     test::TempDir dir;
 
-    std::vector<PlayedGame> playAll(const std::string& prefix, double instantReplayChance = 0) {
+    std::vector<PlayedGame> playAll(const std::string& prefix, double instantReplayChance) {
         std::vector<PlayedGame> games;
         for (int i = 0; i < GAMES; ++i) {
             PlayerOptions o = optionsFor(i, prefix);
             o.instantReplayChance = instantReplayChance;
-            o.instantReplaySeed = o.seed;
             games.push_back(play(o));
-            EXPECT_TRUE(games.back().run.quit) << where(games.back()) << ": the program did not "
-                                               << "come back to QUIT; waiting at "
-                                               << games.back().run.waitingAt;
+            EXPECT_TRUE(games.back().run.quit)
+                << where(games.back()) << ": the program did not "
+                << "come back to QUIT; waiting at " << games.back().run.waitingAt;
         }
         return games;
     }
@@ -191,7 +192,7 @@ protected:
 // ---- the cases ----------------------------------------------------------------------------------
 
 TEST_F(ReplayProperty, SelfPlayedGamesCoverEveryKindOfEvent) {
-    const std::vector<PlayedGame> games = playAll("cover-");
+    const std::vector<PlayedGame> games = playAll("cover-", 0.1);
     Kinds kinds;
     int doubleTeams = 0;
     for (const PlayedGame& g : games) {
@@ -203,17 +204,44 @@ TEST_F(ReplayProperty, SelfPlayedGamesCoverEveryKindOfEvent) {
         EXPECT_FALSE(g.files[2].empty()) << where(g) << ": no archived box score";
     }
     const char* const expected[] = {
-        "call: run", "call: pass", "call: ball carrier refused",
-        "tackle: stopped in his tracks", "tackle: carrier drives 1 on", "tackle: carrier drives 2 on",
-        "tackle: carrier driven 1 back", "tackle: carrier driven 2 back", "tackle: fumble",
-        "tackle: missed", "fumble: offense recovers", "fumble: defense recovers",
-        "fumble: recovered at once", "quarterback: throw", "pass: thrown", "pass: complete",
-        "pass: intercepted", "pass: incomplete", "record: completion", "record: interception",
-        "quarterback: scramble", "scramble: must run", "scramble: must pass now",
-        "scramble: may move 2", "scramble: may move 3", "scramble: may move 4",
-        "block: man put out", "double team: man put out", "double team: man holds",
-        "first down", "possession: turnover", "possession: on downs", "touchdown", "safety",
-        "record: touchdown", "record: safety", "game left by EXIT", "action refused",
+        "call: run",
+        "call: pass",
+        "call: ball carrier refused",
+        "tackle: stopped in his tracks",
+        "tackle: carrier drives 1 on",
+        "tackle: carrier drives 2 on",
+        "tackle: carrier driven 1 back",
+        "tackle: carrier driven 2 back",
+        "tackle: fumble",
+        "tackle: missed",
+        "fumble: offense recovers",
+        "fumble: defense recovers",
+        "fumble: recovered at once",
+        "quarterback: throw",
+        "pass: thrown",
+        "pass: complete",
+        "pass: intercepted",
+        "pass: incomplete",
+        "record: completion",
+        "record: interception",
+        "quarterback: scramble",
+        "scramble: must run",
+        "scramble: must pass now",
+        "scramble: may move 2",
+        "scramble: may move 3",
+        "scramble: may move 4",
+        "block: man put out",
+        "double team: man put out",
+        "double team: man holds",
+        "first down",
+        "possession: turnover",
+        "possession: on downs",
+        "touchdown",
+        "safety",
+        "record: touchdown",
+        "record: safety",
+        "game left by EXIT",
+        "action refused",
     };
     std::string seen;
     for (const auto& [kind, count] : kinds) seen += "\n  " + kind + ": " + std::to_string(count);
@@ -229,7 +257,7 @@ TEST_F(ReplayProperty, SelfPlayedGamesCoverEveryKindOfEvent) {
 }
 
 TEST_F(ReplayProperty, InstantReplaysLeaveEveryGameAsItWouldBeWithout) {
-    const std::vector<PlayedGame> plain = playAll("plain-");
+    const std::vector<PlayedGame> plain = playAll("plain-", 0);
     const std::vector<PlayedGame> withReplays = playAll("replayed-", 0.3);
     int instantReplays = 0, replayedPlays = 0;
     for (int i = 0; i < GAMES; ++i) {
@@ -244,10 +272,11 @@ TEST_F(ReplayProperty, InstantReplaysLeaveEveryGameAsItWouldBeWithout) {
         EXPECT_EQ(diff, "") << "with instant replays the game goes otherwise";
         for (int k = 0; k < 3; ++k)
             EXPECT_TRUE(a.files[k] == b.files[k]) << SUFFIXES[k] << " differs with instant replays";
-        // Every play an instant replay ran again unseen passed through the live state.
+        // Every play an instant replay ran again unseen passed through the live state. live[k]
+        // ends play k + 1, after which playNumber is k + 2.
         for (const Snapshot& r : b.replayed) {
             ++replayedPlays;
-            const int k = r.playNumber - 2;  // live[k] ends play k + 1, after which playNumber is k + 2
+            const int k = r.playNumber - 2;
             ASSERT_TRUE(k >= 0 && k < static_cast<int>(b.live.size())) << "play " << r.playNumber;
             EXPECT_EQ(selfplay::firstDifference(b.live[k].text, r.text), "")
                 << "the instant replay differs at the end of play " << r.playNumber - 1;
@@ -259,7 +288,7 @@ TEST_F(ReplayProperty, InstantReplaysLeaveEveryGameAsItWouldBeWithout) {
 }
 
 TEST_F(ReplayProperty, ArchivedReplayShowingEveryPlayPassesThroughTheLiveStates) {
-    const std::vector<PlayedGame> games = playAll("shown-");
+    const std::vector<PlayedGame> games = playAll("shown-", 0.1);
     for (const PlayedGame& g : games) {
         SCOPED_TRACE(where(g));
         const int plays = recordedPlays(g);
@@ -299,7 +328,7 @@ TEST_F(ReplayProperty, ArchivedReplayShowingEveryPlayPassesThroughTheLiveStates)
 }
 
 TEST_F(ReplayProperty, ArchivedReplayShowingNoPlayPassesThroughTheLiveStates) {
-    const std::vector<PlayedGame> games = playAll("unshown-");
+    const std::vector<PlayedGame> games = playAll("unshown-", 0.1);
     for (const PlayedGame& g : games) {
         SCOPED_TRACE(where(g));
         headless::HeadlessPlatform platform;
@@ -323,6 +352,23 @@ TEST_F(ReplayProperty, ArchivedReplayShowingNoPlayPassesThroughTheLiveStates) {
         }
         EXPECT_EQ(figures, 0) << "an unseen replay drew men, lines or texts";
     }
+}
+
+// The signature is one number for a set of games: the same seeds give the same number in
+// any run (the player and the platform's draws are seeded, nothing comes from the clock),
+// and other games give another one.
+TEST(SelfPlaySignature, SameSeedsGiveTheSameNumberOtherSeedsAnother) {
+    const std::uint64_t first = selfplay::selfPlaySignature(4, 7);
+    EXPECT_EQ(selfplay::selfPlaySignature(4, 7), first);
+    EXPECT_NE(selfplay::selfPlaySignature(4, 8), first);
+    EXPECT_NE(selfplay::selfPlaySignature(3, 7), first);
+    std::vector<int> plays;
+    selfplay::selfPlaySignature(2, 7, [&](std::uint64_t seed, int playNumber) {
+        EXPECT_EQ(seed, 7u + plays.size());
+        plays.push_back(playNumber);
+    });
+    ASSERT_EQ(plays.size(), 2u);
+    for (int p : plays) EXPECT_GE(p, 1);
 }
 
 }  // namespace

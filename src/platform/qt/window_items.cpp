@@ -336,6 +336,7 @@ void ItemLayout::addField(const Item& item) {
         return isInt ? QString::number(*item.intVar) : toQString(*item.textVar);
     };
     e->setText(current());
+    if (!isInt && item.maxLength > 0) e->setMaxLength(item.maxLength);
     if (item.readOnly) {
         // Shown like text of the window: its colour on its background, no box.
         e->setReadOnly(true);
