@@ -192,7 +192,8 @@ protected:
 // ---- the cases ----------------------------------------------------------------------------------
 
 TEST_F(ReplayProperty, SelfPlayedGamesCoverEveryKindOfEvent) {
-    const std::vector<PlayedGame> games = playAll("cover-", 0.1);
+    // Without instant replays, so that every banner and sound in the transcript is live.
+    const std::vector<PlayedGame> games = playAll("cover-", 0);
     Kinds kinds;
     int doubleTeams = 0;
     for (const PlayedGame& g : games) {

@@ -52,6 +52,31 @@ ItemButton::ItemButton(const QString& label, QWidget* parent) : QPushButton(pare
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void ItemButton::paintEvent(QPaintEvent* e) {
+    if (!flat_.isValid()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    QColor fill = flat_;
+    if (!isEnabled()) fill = QColor((flat_.red() + 2 * 170) / 3, (flat_.green() + 2 * 170) / 3,
+                                    (flat_.blue() + 2 * 170) / 3);
+    else if (isDown()) fill = flat_.darker(125);
+    p.fillRect(rect(), fill);
+    p.setPen(QColor(40, 40, 40));
+    p.drawRect(r);
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(40, 40, 40), 1, Qt::DotLine));
+        p.drawRect(r.adjusted(2, 2, -2, -2));
+    }
+    p.setFont(font());
+    p.setPen(isEnabled() ? QColor(Qt::black) : QColor(110, 110, 110));
+    QString label = text();
+    label.replace(QLatin1String("&&"), QLatin1String("&"));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, label);
+}
+
 QSize ItemButton::sizeHint() const {
     QFontMetrics fm(font());
     QString label = text();
@@ -300,6 +325,7 @@ void ItemLayout::addButton(const Item& item, bool okOnly) {
         pal.setColor(QPalette::ButtonText, Qt::black);
         pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 110));
         b->setPalette(pal);
+        b->setFlatColour(toQColor(item.colour));
     }
     b->setAutoDefault(okOnly);
     if (okOnly) {

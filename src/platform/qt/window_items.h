@@ -51,6 +51,14 @@ public:
     ItemButton(const QString& label, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // A button the game gives a colour is painted flat in exactly that colour.
+    void setFlatColour(QColor c) { flat_ = c; update(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor flat_;
 };
 
 // A graphics region: a QImage shown as it is, drawn through its canvas; mouse presses are

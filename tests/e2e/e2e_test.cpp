@@ -1,0 +1,288 @@
+// The real program under a real X server: Xvfb at 1920 x 1080, driven by xdotool, looked at
+// through ImageMagick's `import`. Buttons are found on the screenshots by their colours.
+// Skipped (not passed) where Xvfb cannot start.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Rect {
+    int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+    bool empty() const { return x2 < 0; }
+    int cx() const { return (x1 + x2) / 2; }
+    int cy() const { return (y1 + y2) / 2; }
+};
+
+bool near(QRgb p, int r, int g, int b, int tol = 2) {
+    return std::abs(qRed(p) - r) <= tol && std::abs(qGreen(p) - g) <= tol &&
+           std::abs(qBlue(p) - b) <= tol;
+}
+
+class RealProgram : public ::testing::Test {
+protected:
+    std::string display;
+    pid_t xvfb = -1, game = -1;
+    fs::path data, shots;
+
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"})
+            if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0)
+                GTEST_SKIP() << tool << " is not installed";
+        std::random_device rd;
+        for (int n = 90 + static_cast<int>(rd() % 60), tries = 0; tries < 20; ++n, ++tries) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            display = ":" + std::to_string(n);
+            xvfb = fork();
+            if (xvfb == 0) {
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+                       "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 50 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+                std::this_thread::sleep_for(100ms);
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) break;
+            stop(xvfb);
+        }
+        if (xvfb <= 0) GTEST_SKIP() << "Xvfb could not start";
+        setenv("DISPLAY", display.c_str(), 1);
+
+        data = fs::temp_directory_path() / ("turfclash-e2e-" + std::to_string(getpid()));
+        fs::remove_all(data);
+        fs::create_directories(data);
+        fs::copy_file(fs::path(TURFCLASH_SOURCE_DIR) / "resources/TURFCLASH Rules.txt",
+                      data / "TURFCLASH Rules.txt");
+        shots = data / "shots";
+        fs::create_directories(shots);
+        game = fork();
+        if (game == 0) {
+            if (chdir(data.c_str()) != 0) _exit(126);
+            unsetenv("QT_QPA_PLATFORM");
+            execl(TURFCLASH_BIN, TURFCLASH_BIN, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    void TearDown() override {
+        if (game > 0) stop(game);
+        if (xvfb > 0) stop(xvfb);
+        if (!data.empty() && !HasFailure()) fs::remove_all(data);
+    }
+
+    static void stop(pid_t& pid) {
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    QImage shot(const std::string& name) {
+        const fs::path file = shots / (name + ".png");
+        const std::string cmd = "import -display " + display + " -window root '" + file.string() + "'";
+        if (std::system(cmd.c_str()) != 0) return {};
+        return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+    }
+
+    void run(const std::string& args) {
+        const std::string cmd = "xdotool " + args;
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    void click(int x, int y) {
+        run("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        std::this_thread::sleep_for(700ms);
+    }
+    void keys(const std::string& k) {
+        run("key --delay 150 " + k);
+        std::this_thread::sleep_for(700ms);
+    }
+
+    // The boxes of pixels of one colour within a band, left to right (runs of pixels at least
+    // minWidth wide on some row form a box; boxes separated by a gap are different boxes).
+    static std::vector<Rect> boxes(const QImage& img, int r, int g, int b, int yFrom, int yTo,
+                                   int minWidth = 8) {
+        std::vector<Rect> found;
+        for (int y = yFrom; y < std::min(yTo, img.height()); ++y) {
+            int run = 0;
+            for (int x = 0; x <= img.width(); ++x) {
+                const bool hit = x < img.width() && near(img.pixel(x, y), r, g, b);
+                if (hit) {
+                    ++run;
+                    continue;
+                }
+                if (run >= minWidth) {
+                    const int x1 = x - run, x2 = x - 1;
+                    bool merged = false;
+                    for (Rect& rc : found)
+                        if (x1 <= rc.x2 + 4 && x2 >= rc.x1 - 4 && y <= rc.y2 + 2) {
+                            rc.x1 = std::min(rc.x1, x1);
+                            rc.x2 = std::max(rc.x2, x2);
+                            rc.y2 = y;
+                            merged = true;
+                        }
+                    if (!merged) found.push_back({x1, y, x2, y});
+                }
+                run = 0;
+            }
+        }
+        std::sort(found.begin(), found.end(), [](const Rect& a, const Rect& b) { return a.x1 < b.x1; });
+        return found;
+    }
+
+    // Waits until the screen shows what `ready` looks for; returns the last screenshot.
+    template <class F>
+    QImage waitFor(const std::string& name, F ready) {
+        QImage img;
+        for (int i = 0; i < 40; ++i) {
+            img = shot(name);
+            if (!img.isNull() && ready(img)) return img;
+            std::this_thread::sleep_for(250ms);
+        }
+        ADD_FAILURE() << "the screen never showed " << name << " (see " << (shots / name).string() << ".png)";
+        return img;
+    }
+
+    std::string file(const std::string& name) {
+        std::ifstream in(data / name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(RealProgram, TitleSettingsRulesANewGameAndBackOut) {
+    const int W = 1920, H = 1080;
+    const int bandTop = static_cast<int>(0.85 * H);
+
+    // The title window: the title art with its top-left corner at (605, 273).
+    QImage art(QString::fromStdString(std::string(TURFCLASH_SOURCE_DIR) + "/resources/images/IW_IMAGE.bmp"));
+    ASSERT_FALSE(art.isNull());
+    art = art.convertToFormat(QImage::Format_RGB32);
+    QImage title = waitFor("title", [&](const QImage& img) {
+        return !boxes(img, 200, 0, 0, bandTop, H).empty();  // the red QUIT button
+    });
+    ASSERT_FALSE(title.isNull());
+    for (auto [dx, dy] : {std::pair{0, 0}, {150, 120}, {300, 40}, {700, 10}, {60, 300}})
+        EXPECT_EQ(title.pixel(605 + dx, 273 + dy), art.pixel(dx, dy)) << dx << "," << dy;
+
+    auto grass = boxes(title, 130, 187, 116, bandTop, H);  // Settings, Play a New Game
+    auto menu = boxes(title, 80, 255, 80, bandTop, H);     // RULES, Men
+    auto quit = boxes(title, 200, 0, 0, bandTop, H);
+    ASSERT_EQ(grass.size(), 2u);
+    ASSERT_EQ(menu.size(), 2u);
+    ASSERT_EQ(quit.size(), 1u);
+
+    // Settings: switch the replay speed to Fast and close with OK (Enter); the file is saved.
+    // The radio buttons are the small white circles; Fast is the rightmost of the speed row.
+    click(grass[0].cx(), grass[0].cy());
+    QImage settings = waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
+    {
+        std::vector<Rect> circles;
+        for (const Rect& r : boxes(settings, 255, 255, 255, 305, 775, 4))
+            if (r.x2 - r.x1 >= 5 && r.x2 - r.x1 <= 20 && r.y2 - r.y1 >= 4 && r.y2 - r.y1 <= 20)
+                circles.push_back(r);
+        std::optional<Rect> fast;
+        for (const Rect& a : circles) {
+            int inRow = 0;
+            for (const Rect& b : circles) inRow += std::abs(a.cy() - b.cy()) <= 3;
+            // (the checked one's dot splits its circle, so its row may show only two)
+            if (inRow >= 2 && (!fast || a.x1 > fast->x1)) fast = a;
+        }
+        ASSERT_TRUE(fast.has_value()) << "no row of radio buttons";
+        click(fast->cx(), fast->cy());
+    }
+    keys("Return");
+    for (int i = 0; i < 20 && file("settings.txt").empty(); ++i) std::this_thread::sleep_for(250ms);
+    EXPECT_NE(file("settings.txt").find("Replay Speed    fast    \n"), std::string::npos)
+        << file("settings.txt");
+
+    // RULES: the rules window (light green), left with its RETURN button.
+    waitFor("title-again", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+    click(menu[0].cx(), menu[0].cy());
+    // The window's top-left corner is at (960 - 362, 580 - 375); it is light green.
+    QImage rules = waitFor("rules", [](const QImage& img) { return near(img.pixel(960 - 362 + 2, 580 - 375 + 5), 165, 220, 150); });
+    // RETURN: the one button below the text box, on the light green background.
+    {
+        Rect r;
+        for (int y = 580 + 375 - 130; y < 580 + 375 - 4; ++y)
+            for (int x = 960 - 362 + 4; x < 960; ++x)
+                if (!near(rules.pixel(x, y), 165, 220, 150, 30)) {
+                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
+                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
+                }
+        ASSERT_FALSE(r.empty());
+        click(r.cx(), r.cy());
+    }
+
+    // A new game: the coin toss, then the field with the men and the lineup bar.
+    waitFor("title-third", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+    click(grass[1].cx(), grass[1].cy());
+    QImage toss = waitFor("coin-toss", [&](const QImage& img) {
+        return boxes(img, 200, 200, 200, 0, H - 150, 3).size() > 0;  // the light grey headline
+    });
+    // "Start the Scrimmage": the only thing in the strip below the region that is not black.
+    {
+        Rect r;
+        for (int y = H - 150; y < H; ++y)
+            for (int x = 0; x < W; x += 2)
+                if (!near(toss.pixel(x, y), 0, 0, 0, 10)) {
+                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
+                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
+                }
+        ASSERT_FALSE(r.empty());
+        click(r.cx(), r.cy());
+    }
+    QImage field = waitFor("field", [&](const QImage& img) { return !boxes(img, 255, 30, 30, 984, H).empty(); });
+    // The grass of square (3, 1), and men of both colours.
+    EXPECT_TRUE(near(field.pixel(480, 56), 130, 187, 116)) << std::hex << field.pixel(480, 56);
+    EXPECT_GE(boxes(field, 200, 0, 0, 24, 984, 10).size(), 5u);
+    EXPECT_GE(boxes(field, 200, 200, 0, 24, 984, 10).size(), 5u);
+
+    // EXIT, then "Exit Without Saving" (focus: the name field, SAVE, Exit Without Saving).
+    auto exitButton = boxes(field, 255, 30, 30, 984, H);
+    ASSERT_EQ(exitButton.size(), 1u);
+    click(exitButton[0].cx(), exitButton[0].cy());
+    waitFor("archive-dialog", [](const QImage& img) { return near(img.pixel(960, 540), 149, 216, 134); });
+    keys("Tab Tab space");
+    QImage back = waitFor("title-last", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+    EXPECT_TRUE(fs::exists(data / "new game/game.txt"));
+
+    auto quitAgain = boxes(back, 200, 0, 0, bandTop, H);
+    ASSERT_EQ(quitAgain.size(), 1u);
+    click(quitAgain[0].cx(), quitAgain[0].cy());
+    int status = -1;
+    for (int i = 0; i < 40; ++i) {
+        if (waitpid(game, &status, WNOHANG) == game) {
+            game = -1;
+            break;
+        }
+        std::this_thread::sleep_for(250ms);
+    }
+    ASSERT_EQ(game, -1) << "QUIT did not end the program";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
