@@ -557,14 +557,10 @@ restart:
             continue;
         }
         if (g.replayMode) {
-            std::string label;
             RecordFile& f = gameRecord();
-            if (f.readLabel(label)) {
-                f.stepBack();
-                if (rtrim(label) == "mFlag" && !f.readInt12(1, g.mFlag)) {
-                    replayBroken(f.error().message());
-                    g.mFlag = 0;
-                }
+            if (f.nextLabelIs("mFlag") && !f.readInt12(1, g.mFlag)) {
+                replayBroken(f.error().message());
+                g.mFlag = 0;
             }
         }
         if (g.mFlag != 0) {

@@ -12,8 +12,6 @@ int offenseMan(int k) { return GLOBAL.redOnOffense ? k : k + 11; }
 int defenseMan(int k) { return GLOBAL.redOnOffense ? k + 11 : k; }
 int offenseQB() { return offenseMan(8); }
 
-bool inPlay(int man) { return GLOBAL.onFieldPending[man]; }
-
 void removeMan(int man) {
     // onFieldPending always holds whether the man still takes part in the play; onField is
     // what the picture shows, which in a replay catches up when the animation reaches it.

@@ -1,6 +1,8 @@
 // Who is who: sides, positions, speed and power of the 22 men.
 #pragma once
 
+#include "core/global.h"
+
 namespace tc {
 
 inline bool isRed(int man) { return man >= 1 && man <= 11; }
@@ -17,11 +19,13 @@ int defenseMan(int k);
 int offenseQB();
 // The man still takes part in the play (not removed by a block, tackle or fumble). Rules ask
 // this rather than onField, which in a replay follows the animation.
-bool inPlay(int man);
+inline bool inPlay(int man);
 // Takes a man off the field for the rest of the play (in a replay the removal waits in
 // onFieldPending until the animation reaches it).
 void removeMan(int man);
 // The same two men are on the same side.
 inline bool sameSide(int a, int b) { return isRed(a) == isRed(b); }
+
+inline bool inPlay(int man) { return GLOBAL.onFieldPending[man]; }
 
 }  // namespace tc

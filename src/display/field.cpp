@@ -327,7 +327,8 @@ void replayStep() {
     auto settleRemovals = [&g] {
         for (int i = 1; i <= MEN; ++i) g.onField[i] = g.onFieldPending[i];
     };
-    if (!g.playActive) {
+    // Lineups jump into place; in a play that is not shown nothing is animated either.
+    if (!g.playActive || !g.replayVisible) {
         copyShown();
         settleRemovals();
         g.moveAnimating = false;
@@ -389,13 +390,19 @@ void FIELD(const std::string& message) {
     const double framePause = g.replayDelay / 8.0;
     if (!message.empty()) p.trace("field-message", message);
 
+    // Plays outside the shown range leave the screen black; it is cleared once, not at every
+    // replayed event, so the unseen part of a replay runs quickly.
+    static bool screenBlack = false;
     if (!g.replayMode) {
         if (!g.fieldWindowOpen) p.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
         g.fieldWindowOpen = false;
         g.replayVisible = false;
+        screenBlack = false;
     } else {
-        c.fillRect(1, 1, g.screenWidth, g.screenHeight, g.colourWindowBackground);
         g.replayVisible = g.firstReplayPlay <= g.playNumber && g.playNumber <= g.lastReplayPlay;
+        if (g.replayVisible || !screenBlack)
+            c.fillRect(1, 1, g.screenWidth, g.screenHeight, g.colourWindowBackground);
+        screenBlack = !g.replayVisible;
     }
 
     const bool shown = !g.replayMode || g.replayVisible;
@@ -405,7 +412,7 @@ void FIELD(const std::string& message) {
         if (!g.replayMode || !g.moveAnimating) break;
         c.makeVisible();
         if (g.replayVisible) {
-            if (rtrim(g.deferredSound) != "silence" && g.moveFraction > 0.999) {
+            if (!trimmedEquals(g.deferredSound, "silence") && g.moveFraction > 0.999) {
                 PLAY_SOUND(rtrim(g.deferredSound));
                 g.deferredSound = "silence";
             }
@@ -415,18 +422,18 @@ void FIELD(const std::string& message) {
         }
     }
 
-    if (!rtrim(g.bannerText).empty() && shown) {
+    if (shown && !blankText(g.bannerText)) {
         RESULT_BANNER(g.bannerText, g.pauseOneSecond);
         g.bannerText = std::string(41, ' ');
     }
-    c.makeVisible();
+    if (shown) c.makeVisible();
     if (g.lineupPausePending) {
         g.lineupPausePending = false;
         SECONDS_DELAY(0.15);
     }
 
     if (g.replayMode) {
-        c.fillRect(1, g.fieldBottom, g.screenWidth, g.screenHeight, g.colourWindowBackground);
+        if (shown) c.fillRect(1, g.fieldBottom, g.screenWidth, g.screenHeight, g.colourWindowBackground);
         replayBar(message);
     } else {
         liveBar(message);

@@ -290,13 +290,12 @@ bool REPLAY_OPTIONS() {
 bool textOnly(const RecordFile& file, FileError& error) {
     const std::vector<std::string>& lines = file.lines();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        for (unsigned char c : lines[i]) {
-            if ((c < 0x20 && c != '\t') || c == 0x7F) {
-                error = {file.path(), static_cast<int>(i + 1),
-                         "not a text file: it holds control characters"};
-                return false;
-            }
-        }
+        // No early exit inside a line: the loop stays a cheap reduction.
+        unsigned bad = 0;
+        for (unsigned char c : lines[i]) bad |= static_cast<unsigned>((c < 0x20u && c != '\t') | (c == 0x7Fu));
+        if (!bad) continue;
+        error = {file.path(), static_cast<int>(i + 1), "not a text file: it holds control characters"};
+        return false;
     }
     return true;
 }

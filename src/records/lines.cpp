@@ -127,4 +127,12 @@ std::string columns(const std::string& line, int col, int width) {
     return out;
 }
 
+bool blankText(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+bool trimmedEquals(const std::string& s, const char* word) {
+    const std::size_t n = std::char_traits<char>::length(word);
+    if (s.size() < n || s.compare(0, n, word) != 0) return false;
+    return s.find_first_not_of(' ', n) == std::string::npos;
+}
+
 }  // namespace tc

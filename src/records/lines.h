@@ -10,6 +10,10 @@ namespace tc {
 
 // The text without trailing blanks.
 std::string rtrim(const std::string& s);
+// The text holds nothing but blanks (or nothing).
+bool blankText(const std::string& s);
+// The text without trailing blanks equals `word` (nothing is copied).
+bool trimmedEquals(const std::string& s, const char* word);
 // Exactly n characters: cut, or padded with blanks on the right.
 std::string fixedText(const std::string& s, int n);
 // Right-aligned in width columns; a value that does not fit is written whole (wider).

@@ -59,10 +59,10 @@ void OBSOLETE_FIX() {
     RecordFile& record = gameRecord();
     g.obsoleteRecord = false;
     record.rewind();
+    g.obsoleteRecord = std::any_of(record.lines().begin(), record.lines().end(), oldLayout);
+    if (!g.obsoleteRecord) return;
     // The whole record, however long: no line of it may be lost when it is written back.
     std::vector<std::string> lines = record.lines();
-    g.obsoleteRecord = std::any_of(lines.begin(), lines.end(), oldLayout);
-    if (!g.obsoleteRecord) return;
 
     if (!yesNoWindow(" Warning",
                      {"The format of some data in the selected file",

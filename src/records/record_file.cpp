@@ -1,5 +1,8 @@
 #include "records/record_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,8 @@ namespace {
 // Splits file content into lines: LF or CRLF ends; a last line without an end still counts.
 void splitLines(const std::string& content, std::vector<std::string>& out) {
     out.clear();
+    // Record lines are short: one reservation for the usual count saves regrowing.
+    out.reserve(content.size() / 14 + 1);
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t nl = content.find('\n', start);
@@ -34,10 +39,13 @@ bool slurp(const std::string& path, std::string& content) {
     if (fs::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    content = s.str();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) return false;
+    content.resize(static_cast<std::size_t>(size));
+    in.read(content.data(), size);
+    if (in.bad() || in.gcount() != size) return false;
     return true;
 }
 
@@ -252,6 +260,18 @@ bool readAllLines(const std::string& path, std::vector<std::string>& out) {
     std::string content;
     if (!slurp(path, content)) return false;
     splitLines(content, out);
+    return true;
+}
+
+bool RecordFile::nextLabelIs(const char* label) const {
+    if (pos_ >= lines_.size()) return false;
+    const std::string& line = lines_[pos_];
+    const std::size_t n = std::strlen(label);
+    if (line.size() < n || line.compare(0, n, label) != 0) return false;
+    // The rest of the 12-character label is blank.
+    const std::size_t end = std::min<std::size_t>(12, line.size());
+    for (std::size_t i = n; i < end; ++i)
+        if (line[i] != ' ') return false;
     return true;
 }
 

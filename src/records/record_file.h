@@ -67,6 +67,10 @@ public:
     // The draw log's draw lines: a decimal number from 0 to 1.
     bool readDraw(double& v);
 
+    // The next line's label (its first 12 characters, trailing blanks ignored) is `label`;
+    // the read position does not move. Cheap: nothing is copied.
+    bool nextLabelIs(const char* label) const;
+
     const FileError& error() const { return error_; }
     void clearError() { error_ = {}; }
 

@@ -20,17 +20,15 @@ bool ok(bool readOk) {
     return readOk;
 }
 
-bool expectLabel(const std::string& want) {
-    std::string label;
+bool expectLabel(const char* want) {
     RecordFile& f = gameRecord();
+    if (f.nextLabelIs(want)) return true;
+    std::string label;
     if (!ok(f.readLabel(label))) return false;
     f.stepBack();
-    if (rtrim(label) != want) {
-        replayBroken(f.path() + ", line " + std::to_string(f.position() + 1) + ": \"" + want +
-                     "\" expected, found \"" + rtrim(label) + "\"");
-        return false;
-    }
-    return true;
+    replayBroken(f.path() + ", line " + std::to_string(f.position() + 1) + ": \"" + want +
+                 "\" expected, found \"" + rtrim(label) + "\"");
+    return false;
 }
 
 void showPlayCall() {
@@ -69,14 +67,13 @@ bool readReplayedClick() {
 void REPLAY_FUNCTION() {
     Global& g = GLOBAL;
     RecordFile& f = gameRecord();
-    std::string label;
-    if (!f.readLabel(label)) {
+    if (!f.readLabel(g.recordLabel)) {
         replayBroken(f.path() + " ends before the game does");
         return;
     }
-    g.recordLabel = label;
-    const std::string key = rtrim(label);
-    if (key == "mFlag") {
+    const std::string& label = g.recordLabel;
+    auto is = [&label](const char* word) { return trimmedEquals(label, word); };
+    if (is("mFlag")) {
         // The click that closed an end-of-play bar: live play did not act on it either.
         int kind = 0;
         f.stepBack();
@@ -88,10 +85,10 @@ void REPLAY_FUNCTION() {
         }
         return;
     }
-    if (key == "offReady") {
+    if (is("offReady")) {
         f.stepBack();
         if (ok(f.readLogical12(g.offReady)) && expectLabel("setOffense")) ok(f.readLogical12(g.setOffense));
-    } else if (key == "runPlay") {
+    } else if (is("runPlay")) {
         f.stepBack();
         if (!ok(f.readLogical12(g.runPlay))) return;
         if (g.runPlay) {
@@ -110,23 +107,22 @@ void REPLAY_FUNCTION() {
             return;
         }
         if (g.replayVisible) showPlayCall();
-    } else if (key == "defReady") {
+    } else if (is("defReady")) {
         f.stepBack();
         ok(f.readLogical12(g.defReady));
-    } else if (key == "pass") {
+    } else if (is("pass")) {
         f.stepBack();
         if (ok(f.readLogical12(g.pass)) && expectLabel("scramble")) ok(f.readLogical12(g.scramble));
-    } else if (key == "scramble") {
+    } else if (is("scramble")) {
         f.stepBack();
         ok(f.readLogical12(g.scramble));
-    } else if (key == "exitPlay") {
+    } else if (is("exitPlay")) {
         f.stepBack();
         ok(f.readLogical12(g.exitPlay));
-    } else if (key == "completion" || key == "interception" || key == "End Play #" ||
-               key == "Score") {
+    } else if (is("completion") || is("interception") || is("End Play #") || is("Score")) {
         // information only
     } else {
-        replayBroken(f.path() + ", line " + std::to_string(f.position()) + ": \"" + key +
+        replayBroken(f.path() + ", line " + std::to_string(f.position()) + ": \"" + rtrim(label) +
                      "\" is not a record of a game");
     }
 }
