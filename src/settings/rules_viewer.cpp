@@ -29,13 +29,7 @@ bool buildRulesText(const std::string& path, std::string& text) {
     return true;
 }
 
-void SHOW_RULES() {
-    // The window's centre is fixed the first time it is shown.
-    static int centreX = -1, centreY = -1;
-    if (centreX < 0) {
-        centreX = GLOBAL.screenWidth / 2;
-        centreY = GLOBAL.screenHeight / 2 + 40;
-    }
+std::string rulesWindowText() {
     std::string text;
     if (!buildRulesText(RULES_FILE, text)) {
         std::error_code ec;
@@ -43,6 +37,17 @@ void SHOW_RULES() {
         text = "The rule book was not found.\r\n\r\nIt is looked for as\r\n" + where +
                "\r\n\r\nRun ./play to install it there.";
     }
+    return text;
+}
+
+void SHOW_RULES() {
+    // The window's centre is fixed the first time it is shown.
+    static int centreX = -1, centreY = -1;
+    if (centreX < 0) {
+        centreX = GLOBAL.screenWidth / 2;
+        centreY = GLOBAL.screenHeight / 2 + 40;
+    }
+    const std::string text = rulesWindowText();
     Window w;
     w.caption = "TURFCLASH Rules and Instructions";
     w.background = Rgb{165, 220, 150};
