@@ -3,6 +3,7 @@
 #include "core/global.h"
 #include "core/men.h"
 #include "display/carrier_area.h"
+#include "display/items.h"
 #include "display/messages.h"
 #include "records/game_files.h"
 #include "settings/rules_viewer.h"
@@ -177,20 +178,9 @@ void showMenWindow() {
     w.background = Rgb{165, 220, 150};
     w.width = 270;
     w.height = 480;
-    Item img;
-    img.kind = Item::Kind::Image;
-    img.text = "MENSPDPWR";
-    w.items.push_back(img);
-    Item pb;
-    pb.kind = Item::Kind::PageBreak;
-    w.items.push_back(pb);
-    Item nl;
-    nl.kind = Item::Kind::NewLine;
-    w.items.push_back(nl);
-    Item ret;
-    ret.kind = Item::Kind::Button;
-    ret.text = "RETURN";
-    w.items.push_back(ret);
+    Items items;
+    items.image("MENSPDPWR").pageBreak().newLine().button("RETURN");
+    w.items = std::move(items.items);
     platform().showModal(w);
 }
 

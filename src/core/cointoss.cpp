@@ -3,6 +3,7 @@
 #include "chance/chance.h"
 #include "core/global.h"
 #include "display/announce_draw.h"
+#include "display/items.h"
 
 namespace tc {
 
@@ -27,27 +28,10 @@ void COINTOSS() {
     w.x = 0;
     w.y = 0;
     w.background = g.colourBlack;
-    Item region;
-    region.kind = Item::Kind::Graphics;
-    region.regionWidth = g.screenWidth;
-    region.regionHeight = g.screenHeight - 150;
-    region.paint = [](Canvas& c) { drawCoinTossText(c); };
-    w.items.push_back(region);
-    Item nl;
-    nl.kind = Item::Kind::NewLine;
-    w.items.push_back(nl);
-    Item centre;
-    centre.kind = Item::Kind::Centre;
-    w.items.push_back(centre);
-    Item font;
-    font.kind = Item::Kind::Font;
-    font.text = "arial";
-    font.size = 1.1;
-    w.items.push_back(font);
-    Item start;
-    start.kind = Item::Kind::Button;
-    start.text = "Start the Scrimmage";
-    w.items.push_back(start);
+    Items items;
+    items.region(g.screenWidth, g.screenHeight - 150, [](Canvas& c) { drawCoinTossText(c); });
+    items.newLine().centre().font("arial", 1.1).button("Start the Scrimmage");
+    w.items = std::move(items.items);
     platform().showModal(w);
 }
 

@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "core/lineup.h"
 #include "display/field.h"
+#include "display/items.h"
 #include "display/messages.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
@@ -43,33 +44,15 @@ void replayCompleted(bool okButton, bool offerExtend) {
     w.style.dropShadow = true;
     w.style.alwaysOnTop = true;
     w.background = g.colourZoneLine;
-    auto add = [&w](Item::Kind k, const std::string& text = "") {
-        Item i;
-        i.kind = k;
-        i.text = text;
-        w.items.push_back(i);
-        return &w.items.back();
-    };
-    Item* f = add(Item::Kind::Font, "arial");
-    f->size = 1.4;
-    add(Item::Kind::Centre);
-    add(Item::Kind::Text, "Replay is Completed");
-    add(Item::Kind::NewLine);
-    add(Item::Kind::NewLine);
-    add(Item::Kind::Centre);
-    add(Item::Kind::Font, "");
+    Items items;
+    items.font("arial", 1.4).centre().text("Replay is Completed").newLine(2).centre().font("");
     if (okButton) {
-        add(Item::Kind::Button, "OK");
+        items.button("OK");
     } else {
-        Item* ex = add(Item::Kind::Button, "Exit");
-        ex->colour = g.colourZoneLine;
-        ex->hasColour = true;
-        if (offerExtend) {
-            add(Item::Kind::Tab);
-            Item* ext = add(Item::Kind::Button, "Extend the Game");
-            ext->callback = CB_EXTENDGAME;
-        }
+        items.button("Exit", nullptr, &g.colourZoneLine);
+        if (offerExtend) items.tab().button("Extend the Game", CB_EXTENDGAME);
     }
+    w.items = std::move(items.items);
     platform().showModal(w);
 }
 
@@ -277,38 +260,14 @@ void archiveDialog() {
         w.width = 476;
         w.height = 200;
         w.background = g.colourZoneShade;
-        auto add = [&w](Item::Kind k, const std::string& text = "") {
-            Item i;
-            i.kind = k;
-            i.text = text;
-            w.items.push_back(i);
-            return &w.items.back();
-        };
-        add(Item::Kind::Font, "verdana")->size = 1.2;
-        add(Item::Kind::Centre);
-        add(Item::Kind::Text, "If you want to archive this game for future replay,");
-        add(Item::Kind::NewLine);
-        add(Item::Kind::Centre);
-        add(Item::Kind::Text, "enter a name for the game (40 characters max).");
-        add(Item::Kind::NewLine);
-        add(Item::Kind::NewLine);
-        add(Item::Kind::Text, "Name: ");
-        Item* tf = add(Item::Kind::TextField);
-        tf->textVar = &field;
-        tf->readOnly = false;
-        tf->width = 31;
-        tf->maxLength = 40;
-        add(Item::Kind::NewLine);
-        add(Item::Kind::NewLine);
-        add(Item::Kind::Centre);
-        add(Item::Kind::Font, "");
-        add(Item::Kind::Tab);
-        add(Item::Kind::Tab);
-        add(Item::Kind::Button, "SAVE")->callback = CB_KEEPGAME;
-        add(Item::Kind::RightJustify);
-        Item* ex = add(Item::Kind::Button, "Exit Without Saving");
-        ex->colour = g.colourZoneShade;
-        ex->hasColour = true;
+        Items items;
+        items.font("verdana", 1.2).centre();
+        items.text("If you want to archive this game for future replay,").newLine().centre();
+        items.text("enter a name for the game (40 characters max).").newLine(2);
+        items.text("Name: ").textField(&field, 31, false, 40).newLine(2);
+        items.centre().font("").tab(2).button("SAVE", CB_KEEPGAME);
+        items.rightJustify().button("Exit Without Saving", nullptr, &g.colourZoneShade);
+        w.items = std::move(items.items);
         platform().showModal(w);
         g.gameName = fixedText(field, 40);
         if (!g.keepGameRequested) return;  // Exit Without Saving: the files stay in "new game/"

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/global.h"
 #include "display/announce_draw.h"
+#include "display/items.h"
 #include "display/messages.h"
 #include "display/metrics.h"
 #include "records/archive.h"
@@ -31,40 +32,17 @@ void INITIAL_WINDOW() {
     w.x = 0;
     w.y = 0;
     w.background = g.colourBlack;
-    auto add = [&w](Item::Kind k, const std::string& text = "") {
-        Item i;
-        i.kind = k;
-        i.text = text;
-        w.items.push_back(i);
-        return &w.items.back();
-    };
-    Item* region = add(Item::Kind::Graphics);
-    region->regionWidth = g.screenWidth;
-    region->regionHeight = static_cast<int>(0.85 * g.screenHeight);
-    region->paint = [](Canvas& c) { drawTitleRegion(c); };
-    add(Item::Kind::PageBreak);
-    add(Item::Kind::Font, "arial")->size = 1.1;
-    add(Item::Kind::Centre);
-    auto button = [&](const std::string& label, Rgb colour, bool (*cb)()) {
-        Item* b = add(Item::Kind::Button, label);
-        b->colour = colour;
-        b->hasColour = true;
-        b->callback = cb;
-    };
-    button("RULES", g.colourMenuButton, CB_RULES);
-    add(Item::Kind::Text, "  ");
-    button("Men", g.colourMenuButton, CB_MEN);
-    add(Item::Kind::Tab);
-    add(Item::Kind::Text, "   ");
-    button("Settings", g.colourGrass, CB_SETTINGS);
-    add(Item::Kind::Tab);
-    add(Item::Kind::Tab);
-    button("Archived Games", g.colourFirstDownLine, CB_REPLAY);
-    add(Item::Kind::Tab);
-    button("Play a New Game", g.colourGrass, CB_NEWGAME);
-    add(Item::Kind::Tab);
-    add(Item::Kind::Tab);
-    button("QUIT", g.colourRed, CB_QUIT);
+    Items items;
+    items.region(g.screenWidth, static_cast<int>(0.85 * g.screenHeight),
+                 [](Canvas& c) { drawTitleRegion(c); });
+    items.pageBreak().font("arial", 1.1).centre();
+    items.button("RULES", CB_RULES, &g.colourMenuButton).text("  ");
+    items.button("Men", CB_MEN, &g.colourMenuButton).tab().text("   ");
+    items.button("Settings", CB_SETTINGS, &g.colourGrass).tab(2);
+    items.button("Archived Games", CB_REPLAY, &g.colourFirstDownLine).tab();
+    items.button("Play a New Game", CB_NEWGAME, &g.colourGrass).tab(2);
+    items.button("QUIT", CB_QUIT, &g.colourRed);
+    w.items = std::move(items.items);
     platform().showModal(w);
 }
 

@@ -6,6 +6,7 @@
 #include "core/global.h"
 #include "display/banner.h"
 #include "display/field_draw.h"
+#include "display/items.h"
 #include "display/messages.h"
 #include "records/game_files.h"
 #include "records/lines.h"
@@ -14,79 +15,7 @@ namespace tc {
 
 namespace {
 
-// ---- building bars ----------------------------------------------------------------------
-
-struct Bar {
-    std::vector<Item> items;
-
-    Bar& font(const std::string& face, double size) {
-        Item i;
-        i.kind = Item::Kind::Font;
-        i.text = face;
-        i.size = size;
-        items.push_back(i);
-        return *this;
-    }
-    Bar& colour(Rgb c) {
-        Item i;
-        i.kind = Item::Kind::TextColour;
-        i.colour = c;
-        i.hasColour = true;
-        items.push_back(i);
-        return *this;
-    }
-    Bar& kind(Item::Kind k) {
-        Item i;
-        i.kind = k;
-        items.push_back(i);
-        return *this;
-    }
-    Bar& newLine() { return kind(Item::Kind::NewLine); }
-    Bar& centre() { return kind(Item::Kind::Centre); }
-    Bar& tab(int n = 1) {
-        for (int k = 0; k < n; ++k) kind(Item::Kind::Tab);
-        return *this;
-    }
-    Bar& text(const std::string& s) {
-        Item i;
-        i.kind = Item::Kind::Text;
-        i.text = s;
-        items.push_back(i);
-        return *this;
-    }
-    Bar& button(const std::string& label, std::function<bool()> cb, const Rgb* c = nullptr,
-                const bool* greyed = nullptr) {
-        Item i;
-        i.kind = Item::Kind::Button;
-        i.text = label;
-        i.callback = std::move(cb);
-        if (c) {
-            i.colour = *c;
-            i.hasColour = true;
-        }
-        i.greyed = greyed;
-        items.push_back(i);
-        return *this;
-    }
-    Bar& intField(int* v, int width) {
-        Item i;
-        i.kind = Item::Kind::IntField;
-        i.intVar = v;
-        i.width = width;
-        i.readOnly = true;
-        items.push_back(i);
-        return *this;
-    }
-    Bar& textField(std::string* v, int width) {
-        Item i;
-        i.kind = Item::Kind::TextField;
-        i.textVar = v;
-        i.width = width;
-        i.readOnly = true;
-        items.push_back(i);
-        return *this;
-    }
-};
+using Bar = Items;
 
 Rgb offenseColour() { return GLOBAL.redOnOffense ? GLOBAL.colourRed : GLOBAL.colourYellow; }
 

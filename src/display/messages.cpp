@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/global.h"
+#include "display/items.h"
 
 namespace tc {
 
@@ -35,47 +36,19 @@ void resultSound(const std::string& name) {
 
 namespace {
 
-Item fontItem(const std::string& face, double size) {
-    Item i;
-    i.kind = Item::Kind::Font;
-    i.text = face;
-    i.size = size;
-    return i;
-}
-Item kindItem(Item::Kind k) {
-    Item i;
-    i.kind = k;
-    return i;
-}
-Item textItem(const std::string& s) {
-    Item i;
-    i.kind = Item::Kind::Text;
-    i.text = s;
-    return i;
-}
-Item buttonItem(const std::string& label, std::function<bool()> cb) {
-    Item i;
-    i.kind = Item::Kind::Button;
-    i.text = label;
-    i.callback = std::move(cb);
-    return i;
-}
-
 Window messageWindow(const std::string& caption, const std::vector<std::string>& lines,
                      double textSize) {
     Window w;
     w.caption = caption;
     w.background = GLOBAL.colourAlertYellow;
-    w.items.push_back(fontItem("arial", textSize));
+    Items items;
+    items.font("arial", textSize);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) w.items.push_back(kindItem(Item::Kind::NewLine));
-        w.items.push_back(textItem(lines[i]));
+        if (i > 0) items.newLine();
+        items.text(lines[i]);
     }
-    w.items.push_back(kindItem(Item::Kind::NewLine));
-    w.items.push_back(kindItem(Item::Kind::NewLine));
-    w.items.push_back(kindItem(Item::Kind::NewLine));
-    w.items.push_back(fontItem("", 1.0));
-    w.items.push_back(kindItem(Item::Kind::Centre));
+    items.newLine(3).font("").centre();
+    w.items = std::move(items.items);
     return w;
 }
 
@@ -84,7 +57,9 @@ Window messageWindow(const std::string& caption, const std::vector<std::string>&
 void alertWindow(const std::string& caption, const std::vector<std::string>& lines,
                  double textSize) {
     Window w = messageWindow(caption, lines, textSize);
-    w.items.push_back(buttonItem("OK", nullptr));
+    Items ok;
+    ok.button("OK");
+    w.items.push_back(ok.items.back());
     platform().showModal(w);
 }
 
@@ -99,12 +74,13 @@ bool yesNoWindow(const std::string& caption, const std::vector<std::string>& lin
     // A stale Yes from an earlier question must never answer this one.
     GLOBAL.yesPressed = false;
     Window w = messageWindow(caption, lines, textSize);
-    w.items.push_back(buttonItem("Yes", [] {
+    Items answers;
+    answers.button("Yes", [] {
         GLOBAL.yesPressed = true;
         return true;
-    }));
-    w.items.push_back(kindItem(Item::Kind::Tab));
-    w.items.push_back(buttonItem("No", nullptr));
+    });
+    answers.tab().button("No");
+    w.items.insert(w.items.end(), answers.items.begin(), answers.items.end());
     platform().showModal(w);
     const bool yes = GLOBAL.yesPressed;
     GLOBAL.yesPressed = false;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/global.h"
+#include "display/items.h"
 #include "records/lines.h"
 
 namespace tc {
@@ -55,34 +56,13 @@ void SHOW_RULES() {
     w.height = 750;
     w.x = std::max(centreX - 362, 1);
     w.y = std::max(centreY - 375, 1);
-    Item f;
-    f.kind = Item::Kind::Font;
-    f.text = "verdana";
-    f.size = 1.0;
-    w.items.push_back(f);
-    Item box;
-    box.kind = Item::Kind::ScrollText;
-    box.text = text;
+    Items items;
+    items.font("verdana", 1.0);
+    Item& box = items.add(Item::Kind::ScrollText, text);
     box.width = 84;
     box.height = 40;
-    w.items.push_back(box);
-    Item pb;
-    pb.kind = Item::Kind::PageBreak;
-    w.items.push_back(pb);
-    Item nl;
-    nl.kind = Item::Kind::NewLine;
-    w.items.push_back(nl);
-    Item sp;
-    sp.kind = Item::Kind::Text;
-    sp.text = "  ";
-    w.items.push_back(sp);
-    Item std_;
-    std_.kind = Item::Kind::Font;
-    w.items.push_back(std_);
-    Item ret;
-    ret.kind = Item::Kind::Button;
-    ret.text = "RETURN";
-    w.items.push_back(ret);
+    items.pageBreak().newLine().text("  ").font("").button("RETURN");
+    w.items = std::move(items.items);
     platform().showModal(w);
 }
 

@@ -1,6 +1,7 @@
 #include "settings/settings_window.h"
 
 #include "core/global.h"
+#include "display/items.h"
 #include "display/messages.h"
 #include "records/lines.h"
 #include "settings/settings_file.h"
@@ -15,22 +16,6 @@ bool correctLimits(int& minSquares, int& maxSquares) {
     if (minSquares > maxSquares) minSquares = maxSquares, changed = true;
     return changed;
 }
-
-namespace {
-
-void add(Window& w, Item::Kind k, const std::string& text = "") {
-    Item i;
-    i.kind = k;
-    i.text = text;
-    w.items.push_back(i);
-}
-
-void line(Window& w, const std::string& text) {
-    add(w, Item::Kind::Text, text);
-    add(w, Item::Kind::NewLine);
-}
-
-}  // namespace
 
 void SETTINGS_WINDOW() {
     Global& g = GLOBAL;
@@ -47,57 +32,29 @@ void SETTINGS_WINDOW() {
         w.height = 470;
         w.x = static_cast<int>((g.screenWidth - 470) * 0.5);
         w.y = static_cast<int>((g.screenHeight - 470) * 0.5);
-        Item f;
-        f.kind = Item::Kind::Font;
-        f.text = "arial";
-        f.size = 1.25;
-        w.items.push_back(f);
-        line(w, "You can specify minimum and maximum limits for the total");
-        line(w, "number of squares that men on a team can move during");
-        line(w, "the team's turn. On each turn, the program defines the");
-        line(w, "total number of squares based on a uniformly distributed");
-        line(w, "random number between the specified limits.");
-        add(w, Item::Kind::NewLine);
-        line(w, "You can also specify the speed level for replay action");
-        line(w, "and can choose to mute the sound effects.");
-        add(w, Item::Kind::NewLine);
-        add(w, Item::Kind::NewLine);
-        line(w, "Limits on Squares per Turn (New Games)");
-        add(w, Item::Kind::Text, "Minimum ");
-        Item mn;
-        mn.kind = Item::Kind::IntField;
-        mn.intVar = &minS;
-        mn.readOnly = false;
-        mn.width = 2;
-        w.items.push_back(mn);
-        add(w, Item::Kind::Tab);
-        add(w, Item::Kind::Text, "Maximum ");
-        Item mx = mn;
-        mx.intVar = &maxS;
-        w.items.push_back(mx);
-        add(w, Item::Kind::NewLine);
-        add(w, Item::Kind::NewLine);
-        add(w, Item::Kind::Text, "Replay Speed:   ");
-        Item rg;
-        rg.kind = Item::Kind::RadioGroup;
-        rg.options = {"Slow", "Moderate", "Fast"};
-        rg.radioVar = &radio;
-        w.items.push_back(rg);
-        add(w, Item::Kind::NewLine);
-        add(w, Item::Kind::NewLine);
-        Item tg;
-        tg.kind = Item::Kind::Toggle;
-        tg.text = "Mute Sound Effects";
-        tg.toggleVar = &mute;
-        w.items.push_back(tg);
-        add(w, Item::Kind::NewLine);
-        add(w, Item::Kind::NewLine);
-        add(w, Item::Kind::NewLine);
-        add(w, Item::Kind::Centre);
-        Item sf;
-        sf.kind = Item::Kind::Font;
-        w.items.push_back(sf);
-        add(w, Item::Kind::Button, "OK");
+        Items items;
+        items.font("arial", 1.25);
+        for (const char* line : {"You can specify minimum and maximum limits for the total",
+                                 "number of squares that men on a team can move during",
+                                 "the team's turn. On each turn, the program defines the",
+                                 "total number of squares based on a uniformly distributed",
+                                 "random number between the specified limits."})
+            items.text(line).newLine();
+        items.newLine();
+        items.text("You can also specify the speed level for replay action").newLine();
+        items.text("and can choose to mute the sound effects.").newLine(3);
+        items.text("Limits on Squares per Turn (New Games)").newLine();
+        items.text("Minimum ").intField(&minS, 2, false).tab();
+        items.text("Maximum ").intField(&maxS, 2, false).newLine(2);
+        items.text("Replay Speed:   ");
+        Item& speeds = items.add(Item::Kind::RadioGroup);
+        speeds.options = {"Slow", "Moderate", "Fast"};
+        speeds.radioVar = &radio;
+        items.newLine(2);
+        Item& muted = items.add(Item::Kind::Toggle, "Mute Sound Effects");
+        muted.toggleVar = &mute;
+        items.newLine(3).centre().font("").button("OK");
+        w.items = std::move(items.items);
         platform().showModal(w);
         if (!correctLimits(minS, maxS)) break;
     }
