@@ -288,16 +288,10 @@ bool REPLAY_OPTIONS() {
 
 // A record file holds text: no control characters but tabs (line ends are already gone).
 bool textOnly(const RecordFile& file, FileError& error) {
-    const std::vector<std::string>& lines = file.lines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        // No early exit inside a line: the loop stays a cheap reduction.
-        unsigned bad = 0;
-        for (unsigned char c : lines[i]) bad |= static_cast<unsigned>((c < 0x20u && c != '\t') | (c == 0x7Fu));
-        if (!bad) continue;
-        error = {file.path(), static_cast<int>(i + 1), "not a text file: it holds control characters"};
-        return false;
-    }
-    return true;
+    if (file.controlLine() == 0) return true;
+    error = {file.path(), static_cast<int>(file.controlLine()),
+             "not a text file: it holds control characters"};
+    return false;
 }
 
 bool startsWith(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }

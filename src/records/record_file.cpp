@@ -1,6 +1,7 @@
 #include "records/record_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include <cstdint>
@@ -18,6 +19,35 @@ namespace fs = std::filesystem;
 namespace {
 
 // Splits file content into lines: LF or CRLF ends; a last line without an end still counts.
+// The first line (from 1) holding a control character other than a tab (a carriage return
+// counts only where it does not end a line); 0 for none. One cheap pass over the bytes.
+std::size_t firstControlLine(const std::string& content) {
+    static const auto control = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 0x20; ++c) t[c] = 1;
+        t['\t'] = t['\n'] = t['\r'] = 0;
+        t[0x7F] = 1;
+        return t;
+    }();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+    const std::size_t n = content.size();
+    unsigned any = 0;
+    for (std::size_t i = 0; i < n; ++i) any |= control[bytes[i]];
+    std::size_t at = n;
+    if (any)
+        for (std::size_t i = 0; i < n; ++i)
+            if (control[bytes[i]]) {
+                at = i;
+                break;
+            }
+    for (std::size_t cr = content.find('\r'); cr != std::string::npos && cr < at;
+         cr = content.find('\r', cr + 1))
+        if (cr + 1 < n && content[cr + 1] != '\n') at = cr;
+        else if (cr + 1 == n) at = cr;
+    if (at == n) return 0;
+    return static_cast<std::size_t>(std::count(content.begin(), content.begin() + at, '\n')) + 1;
+}
+
 void splitLines(const std::string& content, std::vector<std::string>& out) {
     out.clear();
     // Record lines are short: one reservation for the usual count saves regrowing.
@@ -71,6 +101,7 @@ bool RecordFile::open(const std::string& path, Mode mode) {
     lines_.clear();
     pos_ = 0;
     needsNewline_ = false;
+    controlLine_ = 0;
     std::error_code ec;
     if (fs::is_directory(path, ec)) return fail("is a directory, not a file", SIZE_MAX);
 
@@ -92,6 +123,7 @@ bool RecordFile::open(const std::string& path, Mode mode) {
     std::string content;
     if (!slurp(path, content)) return fail("cannot be read", SIZE_MAX);
     splitLines(content, lines_);
+    controlLine_ = firstControlLine(content);
     needsNewline_ = !content.empty() && content.back() != '\n';
     open_ = true;
     return true;

@@ -55,6 +55,9 @@ public:
     std::size_t lineCount() const { return lines_.size(); }
     const std::vector<std::string>& lines() const { return lines_; }
     bool atEnd() const { return pos_ >= lines_.size(); }
+    // The first line (from 1) that holds a control character other than a tab — a file
+    // that is not text; 0 when there is none. Found while the file is read.
+    std::size_t controlLine() const { return controlLine_; }
 
     // Typed reads of the next line, by the game record's layouts. Each returns false and sets
     // error() when the file has ended or the line does not hold the value in its columns; the
@@ -85,6 +88,7 @@ private:
     std::vector<std::string> lines_;
     std::size_t pos_ = 0;
     FileError error_;
+    std::size_t controlLine_ = 0;
 };
 
 // Writes all lines to path through a temporary file in the same directory that is then

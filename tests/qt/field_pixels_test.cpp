@@ -11,6 +11,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -58,7 +59,7 @@ struct View {
     int scrimLine;
     bool east;          // the offense attacks the East goal
     bool redOnOffense;  // both sides take a turn with the ball across the cases
-    // What the view shows, as the field's description tells it for these lines.
+    // What the view holds for this line of scrimmage.
     int endZoneColumns;
     int goalLines;
     bool firstDownShown;  // the line to gain, ten yards on, lies in the field of play
@@ -91,7 +92,6 @@ std::vector<Case> allCases() {
 // A pixel band: a line of some width across x (vertical line) or y (horizontal line).
 struct Band {
     int at, width;
-    const char* what;
 };
 
 // Rows without men, whose middles cross nothing but grass, the lines, the play box and the
@@ -219,9 +219,9 @@ protected:
     // The coloured vertical lines that are not grid or zone lines.
     static std::vector<Band> markingLines() {
         const Global& g = GLOBAL;
-        std::vector<Band> out{{scrimX(), g.scrimmageLineWidth, "scrimmage line"}};
-        if (auto x = firstDownX()) out.push_back({*x, g.firstDownLineWidth, "first-down line"});
-        for (int x : goalLineXs()) out.push_back({x, g.goalLineWidth, "goal line"});
+        std::vector<Band> out{{scrimX(), g.scrimmageLineWidth}};
+        if (auto x = firstDownX()) out.push_back({*x, g.firstDownLineWidth});
+        for (int x : goalLineXs()) out.push_back({x, g.goalLineWidth});
         return out;
     }
     // A marking line comes within `gap` pixels of the band [x - w/2, x + w/2].

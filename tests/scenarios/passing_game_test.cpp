@@ -185,7 +185,9 @@ state
     ASSERT_FALSE(s.waitingAt.empty()) << s.all();
     EXPECT_TRUE(s.has(std::string("sound ") + c.sound)) << s.all();
     EXPECT_EQ(GLOBAL.manWithBall, c.carrier);
-    if (c.removed) EXPECT_FALSE(GLOBAL.onFieldPending[c.removed]);
+    if (c.removed) {
+        EXPECT_FALSE(GLOBAL.onFieldPending[c.removed]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, PassContest,
