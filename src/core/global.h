@@ -177,8 +177,6 @@ struct Global {
     bool lastBannerShown = false;     // lastBannerText holds a text (none at start)
     std::string recordedResult;       // text(9): how a recorded game ended
     bool instantReplayRunning = false;
-    bool endPlayClickPending = false;  // the end-of-play bar was closed by a field click
-    int endClickCol = 0, endClickRow = 0;  // square of the click that ended the play
     std::string replayError;           // replay: what is wrong with the record, blank = nothing
     bool passThrown = false;           // a pass has been thrown in this play (a sack is a run)
     bool asideEvent = false;           // RULES or Men was pressed during a game: no game event

@@ -21,6 +21,7 @@ void INITIALIZE_PLAY() {
     g.playActive = g.playOver = g.turnover = g.carrierRevealed = g.anyZonePass = false;
     g.tackleMade = g.missedTackle = g.fumbled = g.blockMade = g.halfBlocked = false;
     g.looseBall = false;
+    g.passThrown = false;
     g.fumbler = 0;
     g.scrambleLimit = 0;
     g.redManAtBall = g.yellowManAtBall = 0;
