@@ -287,7 +287,7 @@ void archiveDialog() {
         if (exists && !yesNoWindow(" Same Name",
                                    {"This name is the same as that of an archived game.",
                                     "Do you want to overwrite the archived game?"},
-                                   1.25))
+                                   1.25, 0))
             continue;
         std::string failure;
         if (archiveFiles(name, failure)) return;
@@ -503,6 +503,9 @@ restart:
     resetGameFields();
     g.exitPlay = false;
     g.replayQuit = false;
+    // An "Instant Replay" pressed on the bar of a play that then ended the game was never
+    // acted on: it must not start a replay in the next game.
+    if (!g.instantReplayRunning) g.instantReplayRequested = false;
     COINTOSS();
     openWindows();
     g.playNumber = 1;
@@ -536,7 +539,7 @@ restart:
                 if (!g.playOver && !g.exitPlay) continue;
             }
         }
-        if (g.replayMode && !g.exitPlay) REPLAY_FUNCTION();
+        if (g.replayMode) REPLAY_FUNCTION();
         if (!g.replayError.empty()) g.exitPlay = true;
         if (g.exitPlay || g.gameOver) {
             // An extended game goes on from exactly the state the replay reached: no phase

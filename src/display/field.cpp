@@ -335,6 +335,8 @@ void FIELD(const std::string& message) {
     }
 
     const bool shown = !g.replayMode || g.replayVisible;
+    // Result sounds of plays that are not shown are never heard.
+    if (g.replayMode && !g.replayVisible) g.deferredSound = "silence";
     for (;;) {
         if (g.replayMode) replayStep();
         if (shown) drawFieldPass(c);
@@ -351,6 +353,11 @@ void FIELD(const std::string& message) {
         }
     }
 
+    // A shown replayed click that moved nothing sounds at once.
+    if (g.replayMode && g.replayVisible && !trimmedEquals(g.deferredSound, "silence")) {
+        PLAY_SOUND(rtrim(g.deferredSound));
+        g.deferredSound = "silence";
+    }
     if (shown && !blankText(g.bannerText)) {
         RESULT_BANNER(g.bannerText, g.pauseOneSecond);
         g.bannerText = std::string(41, ' ');

@@ -37,7 +37,7 @@ void resultSound(const std::string& name) {
 namespace {
 
 Window messageWindow(const std::string& caption, const std::vector<std::string>& lines,
-                     double textSize) {
+                     double textSize, int blankLines) {
     Window w;
     w.caption = caption;
     w.background = GLOBAL.colourAlertYellow;
@@ -47,7 +47,7 @@ Window messageWindow(const std::string& caption, const std::vector<std::string>&
         if (i > 0) items.newLine();
         items.text(lines[i]);
     }
-    items.newLine(3).font("").centre();
+    items.newLine(blankLines + 1).font("").centre();
     w.items = std::move(items.items);
     return w;
 }
@@ -56,7 +56,7 @@ Window messageWindow(const std::string& caption, const std::vector<std::string>&
 
 void alertWindow(const std::string& caption, const std::vector<std::string>& lines,
                  double textSize) {
-    Window w = messageWindow(caption, lines, textSize);
+    Window w = messageWindow(caption, lines, textSize, 2);
     Items ok;
     ok.button("OK");
     w.items.push_back(ok.items.back());
@@ -70,10 +70,10 @@ void illegalWindow(const std::string& caption, const std::vector<std::string>& l
 }
 
 bool yesNoWindow(const std::string& caption, const std::vector<std::string>& lines,
-                 double textSize) {
+                 double textSize, int blankLines) {
     // A stale Yes from an earlier question must never answer this one.
     GLOBAL.yesPressed = false;
-    Window w = messageWindow(caption, lines, textSize);
+    Window w = messageWindow(caption, lines, textSize, blankLines);
     Items answers;
     answers.button("Yes", [] {
         GLOBAL.yesPressed = true;

@@ -28,7 +28,8 @@ void illegalWindow(const std::string& caption, const std::vector<std::string>& l
                    double textSize);
 // A Yes/No question window (background colourAlertYellow, arial at textSize). The answer is
 // cleared before the window is shown and returned; yesPressed is left false.
+// blankLines: empty lines between the text and the buttons.
 bool yesNoWindow(const std::string& caption, const std::vector<std::string>& lines,
-                 double textSize);
+                 double textSize, int blankLines = 1);
 
 }  // namespace tc

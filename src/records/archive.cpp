@@ -397,7 +397,9 @@ bool prepareReplay(const std::string& name) {
         return refuse(" Damaged Game", damage.message());
 
     if (!readDrawLogHeader()) return refuse(" Damaged Game", log.error().message());
-    if (g.minSquares < 0 || g.maxSquares < 1 || g.minSquares > g.maxSquares)
+    // The limits the game was played with are used as recorded; only values no game can
+    // have been played with are refused.
+    if (g.minSquares < 0 || g.maxSquares < 0)
         return refuse(" Damaged Game", log.path() + ": the squares-per-turn limits " +
                                            std::to_string(g.minSquares) + " and " +
                                            std::to_string(g.maxSquares) +

@@ -43,13 +43,14 @@ void showPlayCall() {
     } else {
         text = "Pass Play: Zone " + fixedText(std::to_string(g.passZone), 2);
     }
-    if (text.empty()) return;
     Canvas& c = platform().fieldCanvas();
-    FontSpec f;
-    f.face = "verdana";
-    f.height = g.messageFontHeight;
-    f.width = g.messageFontWidth;
-    c.text(g.messageX, g.messageY, text, f, g.colourZoneLine);
+    if (!text.empty()) {
+        FontSpec f;
+        f.face = "verdana";
+        f.height = g.messageFontHeight;
+        f.width = g.messageFontWidth;
+        c.text(g.messageX, g.messageY, text, f, g.colourZoneLine);
+    }
     c.makeVisible();
     SECONDS_DELAY(g.pauseOneSecond);
 }

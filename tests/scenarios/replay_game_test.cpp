@@ -58,6 +58,18 @@ TEST(ReplayGame, InstantReplayShowsThePlayAgainAndTheGameGoesOn) {
     EXPECT_EQ(replayed.transcript().back(), plain.transcript().back());  // the same state line
 }
 
+TEST(ReplayGame, AnInstantReplayNeverActedOnDoesNotCarryIntoTheNextGame) {
+    // "Instant Replay" pressed on the bar of a play that then ended the game is left pending
+    // when the game ends; the next game must not start a replay at its first play.
+    Scenario s;
+    resetGlobal();
+    GLOBAL.instantReplayRequested = true;
+    s.run(ONE_PLAY + "press \"Line Up For Next Play\"\nstate\n", true);
+    ASSERT_EQ(s.waitingAt, "OFFENSE:  Line Up Men") << s.all();
+    EXPECT_FALSE(s.has(R"(window "" | "Replay is Completed" buttons "OK")"));
+    EXPECT_EQ(GLOBAL.playNumber, 2);
+}
+
 TEST(ReplayGame, AnUnfinishedArchivedGameIsReplayedAndExtended) {
     Scenario s;
     s.run(ARCHIVE_AFTER_PLAY_ONE + R"(

@@ -21,9 +21,10 @@ struct Scenario {
     std::string waitingAt;
 
     // Runs the script to its end; quit tells whether QUIT ended the program.
-    void run(const std::string& script) {
+    // keepState: GLOBAL as the caller left it (a program that has already played a game).
+    void run(const std::string& script, bool keepState = false) {
         std::filesystem::current_path(dir.path());
-        resetGlobal();
+        if (!keepState) resetGlobal();
         std::istringstream in(script);
         script::ScriptSource source(in, platform);
         source.readPrelude();
