@@ -101,6 +101,20 @@ press "QUIT"
         << box;
 }
 
+// Replays the archive that `from` left, in a fresh program and directory, then quits.
+void replayArchiveOf(const Scenario& from, Scenario& again) {
+    std::filesystem::copy(from.dir.path() / "archived games", again.dir.path() / "archived games",
+                          std::filesystem::copy_options::recursive);
+    again.run(R"(
+autook on
+press "Archived Games"
+select 1
+press "Replay"
+press "REPLAY"
+press "QUIT"
+)");
+}
+
 TEST(ReplayGame, ADrawLogThatRunsOutEndsTheReplayWithAMessage) {
     Scenario s;
     s.run(ARCHIVE_AFTER_PLAY_ONE);
@@ -112,16 +126,7 @@ TEST(ReplayGame, ADrawLogThatRunsOutEndsTheReplayWithAMessage) {
     const std::string recordBefore = s.file("archived games/ext_game.txt");
 
     Scenario again;
-    std::filesystem::copy(s.dir.path() / "archived games", again.dir.path() / "archived games",
-                          std::filesystem::copy_options::recursive);
-    again.run(R"(
-autook on
-press "Archived Games"
-select 1
-press "Replay"
-press "REPLAY"
-press "QUIT"
-)");
+    replayArchiveOf(s, again);
     ASSERT_TRUE(again.quit) << again.all();
     bool told = false;
     for (const auto& l : again.transcript())
@@ -143,16 +148,7 @@ TEST(ReplayGame, AGarbledRecordLineEndsTheReplayWithAMessage) {
     writeFile(rec, text);
 
     Scenario again;
-    std::filesystem::copy(s.dir.path() / "archived games", again.dir.path() / "archived games",
-                          std::filesystem::copy_options::recursive);
-    again.run(R"(
-autook on
-press "Archived Games"
-select 1
-press "Replay"
-press "REPLAY"
-press "QUIT"
-)");
+    replayArchiveOf(s, again);
     ASSERT_TRUE(again.quit) << again.all();
     bool told = false;
     for (const auto& l : again.transcript())
