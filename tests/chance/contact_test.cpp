@@ -28,27 +28,11 @@ protected:
             GLOBAL.manCol[j] = GLOBAL.manRow[j] = -50;
         }
     }
-    static void put(int man, int col, int row) {
-        GLOBAL.manCol[man] = col;
-        GLOBAL.manRow[man] = row;
-        GLOBAL.onField[man] = GLOBAL.onFieldPending[man] = true;
-    }
+    static void put(int man, int col, int row) { test::placeMan(man, col, row); }
     // The offense attacks East (RED has the ball unless told otherwise) or West (YELLOW has it
     // unless told otherwise), with the line column the lineup gives for scrimLine Y.
-    static void eastward(int Y, bool redOffense = true) {
-        GLOBAL.offenseEastward = true;
-        GLOBAL.redOnOffense = redOffense;
-        GLOBAL.redDefendsWest = redOffense;
-        GLOBAL.scrimLine = Y;
-        GLOBAL.scrimCol = Y <= 80 ? 5 : 5 + (Y - 80) / 2;
-    }
-    static void westward(int Y, bool redOffense = false) {
-        GLOBAL.offenseEastward = false;
-        GLOBAL.redOnOffense = redOffense;
-        GLOBAL.redDefendsWest = !redOffense;
-        GLOBAL.scrimLine = Y;
-        GLOBAL.scrimCol = Y >= 20 ? 16 : 16 + (Y - 20) / 2;
-    }
+    static void eastward(int Y, bool redOffense = true) { test::attackEast(Y, redOffense); }
+    static void westward(int Y, bool redOffense = false) { test::attackWest(Y, redOffense); }
 
     headless::HeadlessPlatform* platform_ = nullptr;
 };

@@ -37,11 +37,7 @@ protected:
         g.redToMove = true;
         g.newDieRollTackle = true;
     }
-    void place(int man, int col, int row) {
-        GLOBAL.manCol[man] = col;
-        GLOBAL.manRow[man] = row;
-        GLOBAL.onField[man] = GLOBAL.onFieldPending[man] = true;
-    }
+    void place(int man, int col, int row) { placeMan(man, col, row); }
     void click(int col, int row, bool right) {
         GLOBAL.jclick = col;
         GLOBAL.iclick = row;

@@ -69,29 +69,13 @@ protected:
             GLOBAL.squaresMoved[j] = 0;
         }
     }
-    static void put(int man, int col, int row) {
-        GLOBAL.manCol[man] = col;
-        GLOBAL.manRow[man] = row;
-        GLOBAL.onField[man] = GLOBAL.onFieldPending[man] = true;
-    }
+    static void put(int man, int col, int row) { test::placeMan(man, col, row); }
     static void remove(int man) { GLOBAL.onField[man] = GLOBAL.onFieldPending[man] = false; }
 
     // The offense attacks East from scrimLine Y (RED has the ball unless told otherwise).
-    static void eastward(int Y, bool redOffense = true) {
-        GLOBAL.offenseEastward = true;
-        GLOBAL.redOnOffense = redOffense;
-        GLOBAL.redDefendsWest = redOffense;
-        GLOBAL.scrimLine = Y;
-        GLOBAL.scrimCol = Y <= 80 ? 5 : 5 + (Y - 80) / 2;
-    }
+    static void eastward(int Y, bool redOffense = true) { test::attackEast(Y, redOffense); }
     // The offense attacks West (YELLOW has the ball unless told otherwise).
-    static void westward(int Y, bool redOffense = false) {
-        GLOBAL.offenseEastward = false;
-        GLOBAL.redOnOffense = redOffense;
-        GLOBAL.redDefendsWest = !redOffense;
-        GLOBAL.scrimLine = Y;
-        GLOBAL.scrimCol = Y >= 20 ? 16 : 16 + (Y - 20) / 2;
-    }
+    static void westward(int Y, bool redOffense = false) { test::attackWest(Y, redOffense); }
 
     std::vector<std::string> captions() const {
         std::vector<std::string> c;

@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 
+#include "core/lineup.h"
 #include "display/metrics.h"
 
 namespace tc::test {
@@ -36,6 +37,28 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
     std::filesystem::remove_all(dir_, ec);
+}
+
+void placeMan(int man, int col, int row) {
+    GLOBAL.manCol[man] = col;
+    GLOBAL.manRow[man] = row;
+    GLOBAL.onField[man] = GLOBAL.onFieldPending[man] = true;
+}
+
+void attackEast(int Y, bool redOffense) {
+    GLOBAL.offenseEastward = true;
+    GLOBAL.redOnOffense = redOffense;
+    GLOBAL.redDefendsWest = redOffense;
+    GLOBAL.scrimLine = Y;
+    GLOBAL.scrimCol = scrimColFor(Y, true);
+}
+
+void attackWest(int Y, bool redOffense) {
+    GLOBAL.offenseEastward = false;
+    GLOBAL.redOnOffense = redOffense;
+    GLOBAL.redDefendsWest = !redOffense;
+    GLOBAL.scrimLine = Y;
+    GLOBAL.scrimCol = scrimColFor(Y, false);
 }
 
 std::string readFile(const std::filesystem::path& p) {

@@ -27,6 +27,12 @@ private:
     std::filesystem::path old_;
 };
 
+// Positions set up by hand: a man put back on the field on a square, and the offense's
+// direction with the line column the lineup gives for scrimLine Y.
+void placeMan(int man, int col, int row);
+void attackEast(int Y, bool redOffense = true);
+void attackWest(int Y, bool redOffense = false);
+
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& content);
 
