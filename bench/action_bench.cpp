@@ -6,7 +6,7 @@
 #include "core/global.h"
 #include "core/men.h"
 #include "platform/headless/headless.h"
-#include "rules/action.h"
+#include "core/game_rules.h"
 
 namespace {
 

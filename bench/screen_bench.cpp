@@ -37,7 +37,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_platform.h"
 #include "records/game_files.h"
-#include "rules/action.h"
+#include "core/game_rules.h"
 #include "settings/settings_file.h"
 
 #ifdef TURFCLASH_BIN

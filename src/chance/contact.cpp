@@ -5,73 +5,73 @@
 #include "chance/chance.h"
 #include "core/global.h"
 #include "core/men.h"
-#include "display/messages.h"
 #include "records/lines.h"
+#include "rules/rules_io.h"
 
 namespace tc {
 
 namespace {
 
-bool onSquare(int man, int col, int row) {
-    return GLOBAL.manCol[man] == col && GLOBAL.manRow[man] == row;
+bool onSquare(const Global& g, int man, int col, int row) {
+    return g.manCol[man] == col && g.manRow[man] == row;
 }
 
 }  // namespace
 
-void BLOCK_TACKLE(int man, int col, int row) {
+void BLOCK_TACKLE(Global& g, RulesIO& io, int man, int col, int row) {
     for (int j = 1; j <= MEN; ++j) {
-        if (j == man || !inPlay(j) || !onSquare(j, col, row)) continue;
+        if (j == man || !inPlay(g, j) || !onSquare(g, j, col, row)) continue;
 
-        const int carrier = GLOBAL.manWithBall;
+        const int carrier = g.manWithBall;
         if (carrier != 0 && (man == carrier || j == carrier)) {
             // A tackle attempt: one draw, the tackler goes down whatever happens.
             const int tackler = man == carrier ? j : man;
-            GLOBAL.tackleIndex = speedOf(carrier) - speedOf(tackler);
-            GLOBAL.carrierRevealed = true;
-            DIEROLL_TACKLE(GLOBAL.tackleIndex);
-            if (GLOBAL.tackleCode.compare(0, 4, "miss") != 0)
-                GLOBAL.tackleMade = true;
+            g.tackleIndex = speedOf(g, carrier) - speedOf(g, tackler);
+            g.carrierRevealed = true;
+            DIEROLL_TACKLE(g, io, g.tackleIndex);
+            if (g.tackleCode.compare(0, 4, "miss") != 0)
+                g.tackleMade = true;
             else
-                GLOBAL.missedTackle = true;
-            removeMan(tackler);
+                g.missedTackle = true;
+            removeMan(g, tackler);
             return;
         }
 
         // A block: power against power, or two blockers' power together.
-        const int p = powerOf(man);
-        const int q = powerOf(j);
-        if (GLOBAL.blockPower[j] == 0) {
-            GLOBAL.blockPower[j] = p;
+        const int p = powerOf(g, man);
+        const int q = powerOf(g, j);
+        if (g.blockPower[j] == 0) {
+            g.blockPower[j] = p;
             if (q < p) {
-                removeMan(man);
-                removeMan(j);
-                GLOBAL.blockPower[j] = 0;
-                GLOBAL.blockMade = true;
+                removeMan(g, man);
+                removeMan(g, j);
+                g.blockPower[j] = 0;
+                g.blockMade = true;
             } else {
                 // j waits, half-blocked, for a second blocker (a blocker of power 0 leaves
                 // nothing behind).
-                GLOBAL.halfBlocked = true;
-                removeMan(man);
+                g.halfBlocked = true;
+                removeMan(g, man);
             }
         } else {
-            GLOBAL.blockPower[j] += p;
-            const bool beaten = q < GLOBAL.blockPower[j];
-            removeMan(man);
+            g.blockPower[j] += p;
+            const bool beaten = q < g.blockPower[j];
+            removeMan(g, man);
             if (beaten) {
-                removeMan(j);
-                GLOBAL.blockMade = true;
+                removeMan(g, j);
+                g.blockMade = true;
             }
             // Either way he is whole again: a new double team starts afresh.
-            GLOBAL.blockPower[j] = 0;
+            g.blockPower[j] = 0;
         }
     }
 }
 
-void endZoneColumns(int& W, int& E) {
-    const int Y = GLOBAL.scrimLine;
-    const int c = GLOBAL.scrimCol;
+void endZoneColumns(const Global& g, int& W, int& E) {
+    const int Y = g.scrimLine;
+    const int c = g.scrimCol;
     // The line column sits on the offense's side of the line, hence the one-column shift.
-    if (GLOBAL.offenseEastward) {
+    if (g.offenseEastward) {
         W = c - Y / 2;
         E = c + (100 - Y) / 2 + 1;
     } else {
@@ -80,47 +80,47 @@ void endZoneColumns(int& W, int& E) {
     }
 }
 
-bool TOUCHDOWN_CHECK(int col) {
-    const int carrier = GLOBAL.manWithBall;
+bool TOUCHDOWN_CHECK(Global& g, int col) {
+    const int carrier = g.manWithBall;
     if (carrier == 0) return false;  // a ball in the air or loose scores for nobody
     // An interceptor runs the other way from the offense.
-    const bool east = isOffense(carrier) ? GLOBAL.offenseEastward : !GLOBAL.offenseEastward;
+    const bool east = isOffense(g, carrier) ? g.offenseEastward : !g.offenseEastward;
     int W = 0, E = 0;
-    endZoneColumns(W, E);
+    endZoneColumns(g, W, E);
     // Running off the window toward his goal scores even where the goal line is out of view.
     const bool scores = east ? (col >= E || col > 20) : (col <= W || col < 1);
     if (!scores) return false;
-    GLOBAL.gameOver = true;
-    GLOBAL.carrierRevealed = true;
-    GLOBAL.redWon = isRed(carrier);
-    GLOBAL.scoreType = "touchdown";
+    g.gameOver = true;
+    g.carrierRevealed = true;
+    g.redWon = isRed(carrier);
+    g.scoreType = "touchdown";
     return true;
 }
 
-void DEADBALL_IN_ENDZONE(int ballCol, int& W, int& E) {
-    endZoneColumns(W, E);
-    const int carrier = GLOBAL.manWithBall;
+void DEADBALL_IN_ENDZONE(Global& g, RulesIO& io, int ballCol, int& W, int& E) {
+    endZoneColumns(g, W, E);
+    const int carrier = g.manWithBall;
     // Only a carrier can be downed; without one there is nothing to judge.
     if (carrier != 0 && (ballCol <= W || ballCol >= E)) {
         // The end zone belongs to the side that attacks it: RED attacks East exactly when it
         // defends West.
-        GLOBAL.redWon = ballCol >= E ? GLOBAL.redDefendsWest : !GLOBAL.redDefendsWest;
-        if (isRed(carrier) == GLOBAL.redWon) {
-            GLOBAL.bannerText = fixedText("TOUCHDOWN !", 41);
-            resultSound(GLOBAL.redWon ? "touchdown_RED" : "touchdown_YELLOW");
+        g.redWon = ballCol >= E ? g.redDefendsWest : !g.redDefendsWest;
+        if (isRed(carrier) == g.redWon) {
+            g.bannerText = fixedText("TOUCHDOWN !", 41);
+            io.resultSound(g.redWon ? "touchdown_RED" : "touchdown_YELLOW");
         } else {
             // Downed in the end zone his own side defends: no touchback in this game.
-            GLOBAL.bannerText = fixedText("SAFETY !", 41);
-            resultSound(GLOBAL.redWon ? "safety_RED" : "safety_YELLOW");
+            g.bannerText = fixedText("SAFETY !", 41);
+            io.resultSound(g.redWon ? "safety_RED" : "safety_YELLOW");
         }
-        GLOBAL.gameOver = true;
+        g.gameOver = true;
     }
-    if (GLOBAL.gameOver) {
-        const std::string banner = rtrim(GLOBAL.bannerText);
+    if (g.gameOver) {
+        const std::string banner = rtrim(g.bannerText);
         if (banner == "TOUCHDOWN !")
-            GLOBAL.scoreType = "touchdown";
+            g.scoreType = "touchdown";
         else if (banner == "SAFETY !")
-            GLOBAL.scoreType = "safety   ";
+            g.scoreType = "safety   ";
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "chance/chance.h"
 #include "core/global.h"
+#include "rules/rules_io.h"
 #include "records/lines.h"
 
 namespace tc {
@@ -57,9 +58,9 @@ const SpeedTable& speedTable() {
     return table;
 }
 
-double drawOrZero() {
+double drawOrZero(RulesIO& io) {
     double r = 0.0;
-    if (!RNGENERATE(r)) r = 0.0;  // the replay ends; the result only has to be defined
+    if (!io.draw(r)) r = 0.0;  // the replay ends; the result only has to be defined
     return r;
 }
 
@@ -95,24 +96,24 @@ const char* tackleCodeFor(bool speedDifferenceTable, int tackleIndex, double r) 
     return MISS;
 }
 
-void DIEROLL_MOVE() {
-    double r = drawOrZero();
-    GLOBAL.allotment = allotmentFor(GLOBAL.minSquares, GLOBAL.maxSquares, r);
-    GLOBAL.squaresRemaining = GLOBAL.allotment;
+void DIEROLL_MOVE(Global& g, RulesIO& io) {
+    double r = drawOrZero(io);
+    g.allotment = allotmentFor(g.minSquares, g.maxSquares, r);
+    g.squaresRemaining = g.allotment;
 }
 
-void DIEROLL_SCRAMBLE() {
-    double r = drawOrZero();
-    GLOBAL.scrambleResult = fixedText(scrambleTextFor(r), 28);
+void DIEROLL_SCRAMBLE(Global& g, RulesIO& io) {
+    double r = drawOrZero(io);
+    g.scrambleResult = fixedText(scrambleTextFor(r), 28);
 }
 
-void DIEROLL_TACKLE(int tackleIndex) {
-    double r = drawOrZero();
-    GLOBAL.tackleCode = fixedText(tackleCodeFor(GLOBAL.newDieRollTackle, tackleIndex, r), 15);
-    if (rtrim(GLOBAL.tackleCode) == MISS)
-        GLOBAL.missedTackle = true;
-    else if (GLOBAL.tackleCode.compare(0, 6, "fumble") == 0)
-        GLOBAL.fumbled = true;
+void DIEROLL_TACKLE(Global& g, RulesIO& io, int tackleIndex) {
+    double r = drawOrZero(io);
+    g.tackleCode = fixedText(tackleCodeFor(g.newDieRollTackle, tackleIndex, r), 15);
+    if (rtrim(g.tackleCode) == MISS)
+        g.missedTackle = true;
+    else if (g.tackleCode.compare(0, 6, "fumble") == 0)
+        g.fumbled = true;
 }
 
 }  // namespace tc

@@ -1,11 +1,13 @@
 #include "core/callbacks.h"
 
 #include "core/global.h"
+#include "core/game_rules.h"
 #include "core/men.h"
 #include "display/carrier_area.h"
 #include "display/items.h"
 #include "display/messages.h"
 #include "records/game_files.h"
+#include "rules/play_steps.h"
 #include "settings/rules_viewer.h"
 #include "settings/settings_window.h"
 
@@ -23,27 +25,14 @@ bool CB_INSTANT_REPLAY() {
 }
 
 bool CB_OFFREADY() {
-    Global& g = GLOBAL;
-    // The quarterback must stand on the row of one of his five interior linemen.
-    const int qb = offenseQB();
-    bool behindLineman = false;
-    for (int k = 1; k <= 5; ++k)
-        if (g.manRow[offenseMan(k)] == g.manRow[qb]) behindLineman = true;
-    if (!behindLineman) {
-        if (!g.replayMode)
-            illegalWindow(" Invalid Placement",
-                          {"QB must be positioned behind", "an interior lineman."}, 1.2);
-        return true;
-    }
-    g.offReady = true;
-    g.setOffense = false;
+    if (!offenseReady(GLOBAL, gameRules())) return true;
     writeRecordLogical("offReady", true);
     writeRecordLogical("setOffense", false);
     return true;
 }
 
 bool CB_DEFREADY() {
-    GLOBAL.defReady = true;
+    defenseReady(GLOBAL);
     writeRecordLogical("defReady", true);
     return true;
 }
@@ -52,17 +41,7 @@ namespace {
 
 bool runCall(int k) {
     Global& g = GLOBAL;
-    g.runPlay = true;
-    g.playCalled = true;
-    g.manWithBall = offenseMan(k);
-    if (k != 8) {
-        bool eligible = false;
-        BALLCARRIER_ELIGIBLE(g.manWithBall, eligible);
-        if (!eligible) {
-            g.manWithBall = 0;
-            g.playCalled = false;
-        }
-    }
+    callRun(g, gameRules(), k);
     writeRecordLogical("runPlay", true);
     writeRecordLogical("playCalled", g.playCalled);
     writeRecordInt("manWithBall", g.manWithBall, 2);
@@ -77,11 +56,7 @@ bool CB_H() { return runCall(10); }
 bool CB_T() { return runCall(11); }
 
 bool CB_ZONE(int n) {
-    Global& g = GLOBAL;
-    g.passPlay = true;
-    g.runPlay = false;
-    g.playCalled = true;
-    g.passZone = n;
+    callPass(GLOBAL, n);
     writeRecordLogical("runPlay", false);
     writeRecordLogical("passPlay", true);
     writeRecordLogical("playCalled", true);
@@ -90,15 +65,14 @@ bool CB_ZONE(int n) {
 }
 
 bool CB_PASS() {
-    GLOBAL.pass = true;
-    GLOBAL.scramble = false;
+    throwPassButton(GLOBAL);
     writeRecordLogical("pass", true);
     writeRecordLogical("scramble", false);
     return true;
 }
 
 bool CB_SCRAMBLE() {
-    GLOBAL.scramble = true;
+    scrambleButton(GLOBAL);
     writeRecordLogical("scramble", true);
     return true;
 }
@@ -182,13 +156,6 @@ void showMenWindow() {
     items.image("MENSPDPWR").pageBreak().newLine().button("RETURN");
     w.items = std::move(items.items);
     platform().showModal(w);
-}
-
-void BALLCARRIER_ELIGIBLE(int man, bool& eligible) {
-    eligible = BALLCARRIER_ELIGIBLE_SQUARE(man);
-    if (!eligible && !GLOBAL.replayMode)
-        alertWindow(" Ineligible Ballcarrier",
-                    {"The selected back is outside", "the eligible-ballcarrier boundary."}, 1.25);
 }
 
 }  // namespace tc

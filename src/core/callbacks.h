@@ -38,8 +38,4 @@ bool CB_QUIT();
 // The speed-and-power window.
 void showMenWindow();
 
-// The chosen back lined up in the eligible-ballcarrier area; when not, the " Ineligible
-// Ballcarrier" window is shown (live play).
-void BALLCARRIER_ELIGIBLE(int man, bool& eligible);
-
 }  // namespace tc

@@ -5,6 +5,7 @@
 #include "chance/chance.h"
 #include "core/callbacks.h"
 #include "core/cointoss.h"
+#include "core/game_rules.h"
 #include "core/global.h"
 #include "core/lineup.h"
 #include "display/field.h"
@@ -15,18 +16,14 @@
 #include "records/lines.h"
 #include "records/replay.h"
 #include "rules/action.h"
+#include "rules/play_steps.h"
 
 namespace tc {
 
 namespace {
 
 bool live() { return !GLOBAL.replayMode; }
-bool sounding() { return !GLOBAL.replayMode || GLOBAL.replayVisible; }
-void gameSound(const char* name) {
-    if (sounding()) PLAY_SOUND(name);
-}
 int offenseSlot() { return GLOBAL.redOnOffense ? 0 : 1; }
-std::string banner(const std::string& s) { return fixedText(s, 41); }
 
 void openWindows() {
     Global& g = GLOBAL;
@@ -54,123 +51,6 @@ void replayCompleted(bool okButton, bool offerExtend) {
     }
     w.items = std::move(items.items);
     platform().showModal(w);
-}
-
-// ---- phase steps after each event ---------------------------------------------------------
-
-void phaseSteps() {
-    Global& g = GLOBAL;
-    // 1. offense ready
-    if (g.offReady) {
-        g.selectedMan = 0;
-        g.setOffense = false;
-    }
-    // 2. play called
-    if (g.playCalled) {
-        g.playCalled = false;
-        g.setDefense = true;
-        g.offReady = false;
-    }
-    // 3. the snap
-    if (g.defReady) {
-        g.selectedMan = 0;
-        g.defReady = false;
-        g.setDefense = false;
-        g.playActive = true;
-        DIEROLL_MOVE();
-        g.redToMove = g.redOnOffense;
-        if (g.replayMode && g.replayVisible) SECONDS_DELAY(1.5);
-        gameSound("hupHup");
-    }
-    // 4. the scramble draw
-    if (g.passPlay && g.scramble && !g.scrambleSpent) {
-        DIEROLL_SCRAMBLE();
-        const std::string& r = g.scrambleResult;
-        if (columns(r, 9, 3) == "run") {
-            g.scramble = false;
-            g.passPlay = false;
-            g.runPlay = true;
-            g.qbSet = false;
-            g.bannerText = banner("QB Must Run");
-        } else if (columns(r, 14, 3) == "now") {
-            g.scramble = false;
-            g.anyZonePass = true;
-            g.pass = true;
-            g.bannerText = banner("Pass Must be Thrown Now To Any Zone");
-        } else {
-            g.qbSet = false;
-            const char c = columns(r, 13, 1)[0];
-            if (c == '2' || c == '3' || c == '4') {
-                g.scrambleLimit = c - '0';
-                g.bannerText = banner(std::string("QB May Move ") + c + " Squares");
-            }
-        }
-    }
-    // 5. throw chosen
-    if (g.pass) {
-        g.selectedMan = 0;
-        for (int i = 1; i <= MEN; ++i) g.squaresMoved[i] = 0;
-        g.qbSet = false;
-        g.scramble = false;
-    }
-    // 6. completion
-    if (g.completionEvent) {
-        g.completionEvent = false;
-        g.passCompleted = true;
-        g.bannerText = banner("Pass Complete");
-    }
-    // 7. interception: the intercepting side moves next
-    if (g.interceptionEvent) {
-        g.interceptionEvent = false;
-        g.passIntercepted = true;
-        g.bannerText = banner("Pass Intercepted");
-        g.redToMove = !g.redToMove;
-    }
-}
-
-// ---- end of a play --------------------------------------------------------------------------
-
-void endOfPlay() {
-    Global& g = GLOBAL;
-    g.turnNo = 0;
-    g.selectedMan = 0;
-    g.playActive = false;
-    if (g.turnover) {
-        g.turnover = false;
-        g.redOnOffense = !g.redOnOffense;
-        g.redToMove = g.redOnOffense;
-        g.offenseEastward = !g.offenseEastward;
-        g.down = 1;
-        gameSound("turnOver_firstDown");
-    } else {
-        if (g.incompletePass) {
-            if (live()) g.passes[offenseSlot()] += 1;
-            g.ballSpot = g.scrimLine;
-        }
-        if ((g.offenseEastward && g.ballSpot >= g.firstDownLine) ||
-            (!g.offenseEastward && g.ballSpot <= g.firstDownLine)) {
-            g.down = 1;
-            if (live()) g.firstDowns[offenseSlot()] += 1;
-            gameSound("first_down");
-        } else if (g.down < 4) {
-            g.down += 1;
-        } else {
-            // Possession passes on downs at the spot the carrier reached.
-            g.redOnOffense = !g.redOnOffense;
-            g.redToMove = g.redOnOffense;
-            g.offenseEastward = !g.offenseEastward;
-            g.down = 1;
-            gameSound("ballGoesOver_firstDown");
-        }
-    }
-    g.setOffense = true;
-    if (!g.incompletePass) g.scrimLine = g.ballSpot;
-    g.incompletePass = false;
-    ALIGN_TO_SCRIMLINE();
-    gameSound("whistle");
-    for (int i = 1; i <= MEN; ++i) g.blockPower[i] = g.squaresMoved[i] = 0;
-    g.runPlay = false;
-    g.passZone = 0;
 }
 
 // ---- instant replay ------------------------------------------------------------------------
@@ -533,9 +413,7 @@ restart:
                 continue;
             }
             if (g.mFlag != 0) {
-                ACTION();
-                g.mFlag = 0;
-                if (g.qbSet) g.qbOptionsGreyed = g.offenseToMove && g.squaresRemaining < g.allotment;
+                applyClick(g, gameRules(), g.jclick, g.iclick, g.rightClick);
                 if (!g.playOver && !g.exitPlay) continue;
             }
         }
@@ -547,12 +425,12 @@ restart:
             if (endOfGame()) continue;
             return;
         }
-        phaseSteps();
+        PHASE_STEPS(g, gameRules());
         if (!g.playOver) continue;
         if (startInstantReplay()) goto restart;
         endInstantReplay();
         if (endOfPlayObserver) endOfPlayObserver();
-        endOfPlay();
+        END_OF_PLAY(g, gameRules());
     }
 }
 

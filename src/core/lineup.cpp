@@ -4,8 +4,7 @@
 
 namespace tc {
 
-void INITIALIZE_PLAY() {
-    Global& g = GLOBAL;
+void INITIALIZE_PLAY(Global& g) {
     g.setOffense = true;
     g.offenseToMove = true;
     for (int i = 1; i <= MEN; ++i) {
@@ -48,9 +47,8 @@ constexpr Offset DEFENSE_SPOT[12] = {{0, 0}, {1, -1}, {1, 1},  {2, 0},  {1, -3},
 
 }  // namespace
 
-void ALIGN_TO_SCRIMLINE() {
-    INITIALIZE_PLAY();
-    Global& g = GLOBAL;
+void ALIGN_TO_SCRIMLINE(Global& g) {
+    INITIALIZE_PLAY(g);
     if (g.down == 1) g.firstDownLine = g.offenseEastward ? g.scrimLine + 10 : g.scrimLine - 10;
     g.scrimCol = scrimColFor(g.scrimLine, g.offenseEastward);
 
@@ -72,5 +70,12 @@ void ALIGN_TO_SCRIMLINE() {
     g.ballCol = L - s;
     g.ballRow = R;
 }
+
+}  // namespace tc
+
+namespace tc {
+
+void INITIALIZE_PLAY() { INITIALIZE_PLAY(GLOBAL); }
+void ALIGN_TO_SCRIMLINE() { ALIGN_TO_SCRIMLINE(GLOBAL); }
 
 }  // namespace tc

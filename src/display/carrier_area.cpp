@@ -4,6 +4,7 @@
 
 #include "core/global.h"
 #include "core/men.h"
+#include "rules/play_steps.h"
 
 namespace tc {
 
@@ -24,14 +25,6 @@ void BALLCARRIER_AREA(int& left, int& top, int& right, int& bottom) {
     bottom = std::min(g.fieldTop + (qbRow + 2) * sq - m, g.fieldTop + 15 * sq - m);
 }
 
-bool BALLCARRIER_ELIGIBLE_SQUARE(int man) {
-    const Global& g = GLOBAL;
-    if (man < 1 || man > MEN) return false;
-    const int sq = g.squareSize;
-    const int x = static_cast<int>(g.fieldLeft + sq * (g.manCol[man] - 0.5));
-    const int y = static_cast<int>(g.fieldTop + sq * (g.manRow[man] - 0.5));
-    return g.carrierAreaLeft <= x && x <= g.carrierAreaRight && g.carrierAreaTop <= y &&
-           y <= g.carrierAreaBottom;
-}
+bool BALLCARRIER_ELIGIBLE_SQUARE(int man) { return ballCarrierEligible(GLOBAL, man); }
 
 }  // namespace tc

@@ -6,9 +6,8 @@
 #include "chance/contact.h"
 #include "core/global.h"
 #include "core/men.h"
-#include "display/field.h"
-#include "display/messages.h"
 #include "records/lines.h"
+#include "rules/rules_io.h"
 #include "rules/validators.h"
 
 namespace tc {
@@ -18,23 +17,24 @@ namespace {
 std::string banner(const std::string& s) { return fixedText(s, 41); }
 
 // Box-score slot of the side with the ball ([0] RED, [1] YELLOW).
-int offenseSlot() { return GLOBAL.redOnOffense ? 0 : 1; }
+int offenseSlot(const Global& g) { return g.redOnOffense ? 0 : 1; }
 int sideSlot(int man) { return isRed(man) ? 0 : 1; }
 // +1 when the offense attacks East.
-int offenseDirection() { return GLOBAL.offenseEastward ? 1 : -1; }
-bool live() { return !GLOBAL.replayMode; }
+int offenseDirection(const Global& g) { return g.offenseEastward ? 1 : -1; }
+// The box score counts live play only.
+bool live(const Global& g) { return !g.replayMode; }
 
 // A quarterback tackled (or fumbling) on a pass play before any pass was thrown is a sack,
 // which the box score counts as a run.
-bool isSack(int carrier) {
-    return GLOBAL.passPlay && !GLOBAL.passThrown && carrier == offenseQB();
+bool isSack(const Global& g, int carrier) {
+    return g.passPlay && !g.passThrown && carrier == offenseQB(g);
 }
 
 // The highest-numbered man in the play standing on a square, 0 for none.
-int manOnSquare(int col, int row) {
+int manOnSquare(const Global& g, int col, int row) {
     int found = 0;
     for (int i = 1; i <= MEN; ++i)
-        if (inPlay(i) && GLOBAL.manCol[i] == col && GLOBAL.manRow[i] == row) found = i;
+        if (inPlay(g, i) && g.manCol[i] == col && g.manRow[i] == row) found = i;
     return found;
 }
 
@@ -43,10 +43,9 @@ int manOnSquare(int col, int row) {
 struct PendingCounts {
     int runs = 0, passes = 0, passesCompleted = 0, runningYards = 0, passingYards = 0;
     bool any = false;
-    void commit() {
+    void commit(Global& g) {
         if (!any) return;
-        Global& g = GLOBAL;
-        const int s = offenseSlot();
+        const int s = offenseSlot(g);
         g.runs[s] += runs;
         g.passes[s] += passes;
         g.passesCompleted[s] += passesCompleted;
@@ -57,26 +56,25 @@ struct PendingCounts {
 };
 
 // A man takes the fumbled ball: the play is over.
-void recoverFumble(int man, bool immediately) {
-    Global& g = GLOBAL;
+void recoverFumble(Global& g, RulesIO& io, int man, bool immediately) {
     g.manWithBall = man;
     g.looseBall = false;
     g.playOver = true;
-    const bool defenseGotIt = !isOffense(man);
+    const bool defenseGotIt = !isOffense(g, man);
     g.turnover = defenseGotIt;
     int W = 0, E = 0;
-    DEADBALL_IN_ENDZONE(g.ballCol, W, E);
-    if (live() && g.fumbler != 0) {
+    DEADBALL_IN_ENDZONE(g, io, g.ballCol, W, E);
+    if (live(g) && g.fumbler != 0) {
         const int f = sideSlot(g.fumbler);
         g.fumbles[f] += 1;
         if (sideSlot(man) != f) g.fumblesLost[f] += 1;
-        if (isOffense(g.fumbler)) {
+        if (isOffense(g, g.fumbler)) {
             int spot = g.ballCol;
             if (spot < W + 1) spot = W + 1;
             if (spot > E - 1) spot = E - 1;
-            const int gain = 2 * (spot - g.scrimCol) * offenseDirection();
-            const int o = offenseSlot();
-            if (g.runPlay || isSack(g.fumbler)) {
+            const int gain = 2 * (spot - g.scrimCol) * offenseDirection(g);
+            const int o = offenseSlot(g);
+            if (g.runPlay || isSack(g, g.fumbler)) {
                 if (!defenseGotIt) g.runningYards[o] += gain;
             } else if (g.passPlay) {
                 g.passesCompleted[o] += 1;
@@ -86,18 +84,17 @@ void recoverFumble(int man, bool immediately) {
     }
     if (!g.gameOver) {
         const char* who = defenseGotIt ? "Defense" : "Offense";
-        FIELD(std::string(who) + (immediately ? " Immediately Recovers Fumble" : " Recovers Fumble"));
+        io.playEnded(std::string(who) + (immediately ? " Immediately Recovers Fumble" : " Recovers Fumble"));
     }
 }
 
 // A tackle that did not miss: the carrier is stopped (driven on or back), or fumbles.
-void tackleConsequences(PendingCounts& counts) {
-    Global& g = GLOBAL;
+void tackleConsequences(Global& g, RulesIO& io, PendingCounts& counts) {
     const int carrier = g.manWithBall;
     g.passCompleted = false;
     g.passIntercepted = false;
-    const bool sack = isSack(carrier);
-    if (live()) {
+    const bool sack = isSack(g, carrier);
+    if (live(g)) {
         counts.any = true;
         if (g.passPlay && !sack)
             counts.passes += 1;
@@ -105,11 +102,11 @@ void tackleConsequences(PendingCounts& counts) {
             counts.runs += 1;
     }
     g.tackleMade = false;
-    resultSound("tackled");
+    io.resultSound("tackled");
 
     if (!g.fumbled) {
         // Forward is toward the goal the carrier's side attacks.
-        const bool carrierEast = isOffense(carrier) ? g.offenseEastward : !g.offenseEastward;
+        const bool carrierEast = isOffense(g, carrier) ? g.offenseEastward : !g.offenseEastward;
         const int fwd = carrierEast ? 1 : -1;
         const std::string how = columns(g.tackleCode, 7, 2);
         int delta = 0;
@@ -131,23 +128,23 @@ void tackleConsequences(PendingCounts& counts) {
         g.manCol[carrier] += delta * fwd;
         g.ballCol = g.manCol[carrier];
         g.ballRow = g.manRow[carrier];
-        if (live()) {
-            const int gain = 2 * (g.ballCol - g.scrimCol) * offenseDirection();
+        if (live(g)) {
+            const int gain = 2 * (g.ballCol - g.scrimCol) * offenseDirection(g);
             if (g.runPlay || sack) {
                 counts.runningYards += gain;
-            } else if (g.passPlay && isOffense(carrier)) {
+            } else if (g.passPlay && isOffense(g, carrier)) {
                 counts.passesCompleted += 1;
                 counts.passingYards += gain;
             }
         }
         for (int i = 1; i <= MEN; ++i)
-            if (i != carrier && inPlay(i) && g.manCol[i] == g.ballCol && g.manRow[i] == g.ballRow)
-                removeMan(i);
+            if (i != carrier && inPlay(g, i) && g.manCol[i] == g.ballCol && g.manRow[i] == g.ballRow)
+                removeMan(g, i);
         g.playOver = true;
         int W = 0, E = 0;
-        DEADBALL_IN_ENDZONE(g.ballCol, W, E);
+        DEADBALL_IN_ENDZONE(g, io, g.ballCol, W, E);
         // The counts are final unless the clicked column still makes this a touchdown.
-        if (!g.gameOver) FIELD("Dead Ball");
+        if (!g.gameOver) io.playEnded("Dead Ball");
         return;
     }
 
@@ -156,7 +153,7 @@ void tackleConsequences(PendingCounts& counts) {
     g.fumbled = false;
     g.carrierRevealed = true;
     g.bannerText = banner("FUMBLE !");
-    resultSound("fumble");
+    io.resultSound("fumble");
     int row = g.manRow[carrier];
     if (columns(g.tackleCode, 1, 14) == "fumble 4 right")
         row = std::min(row + 4, 15);
@@ -164,27 +161,26 @@ void tackleConsequences(PendingCounts& counts) {
         row = std::max(row - 4, 1);
     g.ballCol = g.manCol[carrier];
     g.ballRow = row;
-    removeMan(carrier);
+    removeMan(g, carrier);
     g.manWithBall = 0;
     // A fumble after a sack is a run for the box score; the counts made so far stand.
-    counts.commit();
-    const int taker = manOnSquare(g.ballCol, g.ballRow);
+    counts.commit(g);
+    const int taker = manOnSquare(g, g.ballCol, g.ballRow);
     if (taker != 0)
-        recoverFumble(taker, true);
+        recoverFumble(g, io, taker, true);
     else
         g.looseBall = true;
 }
 
 // The quarterback's throw: the clicked square is the target.
-void throwPass(int col, int row) {
-    Global& g = GLOBAL;
+void throwPass(Global& g, RulesIO& io, int col, int row) {
     g.redManAtBall = g.yellowManAtBall = 0;
     g.qbSet = false;
     g.selectedMan = 0;
     bool invalid = false;
-    VALIDATE_PASS(col, row, invalid);
+    VALIDATE_PASS(g, io, col, row, invalid);
     if (invalid) return;  // pass stays set: the player clicks again
-    if (live() || g.replayVisible) PLAY_SOUND("swish");
+    if (live(g) || g.replayVisible) io.sound("swish");
     g.pass = false;
     g.ballInAir = true;
     g.passThrown = true;
@@ -193,14 +189,13 @@ void throwPass(int col, int row) {
     g.ballCol = col;
     g.ballRow = row;
     g.redToMove = g.redOnOffense;
-    DIEROLL_MOVE();
+    DIEROLL_MOVE(g, io);
 }
 
 // Men reaching the thrown ball; two turns after the throw the pass is decided.
-void passInFlight() {
-    Global& g = GLOBAL;
+void passInFlight(Global& g, RulesIO& io) {
     for (int i = 1; i <= MEN; ++i) {
-        if (!inPlay(i) || g.manCol[i] != g.ballCol || g.manRow[i] != g.ballRow) continue;
+        if (!inPlay(g, i) || g.manCol[i] != g.ballCol || g.manRow[i] != g.ballRow) continue;
         int& slot = isRed(i) ? g.redManAtBall : g.yellowManAtBall;
         if (i > slot) slot = i;
     }
@@ -216,7 +211,7 @@ void passInFlight() {
             result = Intercepted;
         else {
             double r = 0;
-            RNGENERATE(r);
+            io.draw(r);
             result = r <= 0.5 ? Incomplete : (r <= 0.75 ? Intercepted : Completed);
         }
         const bool both = off != 0 && def != 0;
@@ -226,49 +221,48 @@ void passInFlight() {
             g.bannerText = banner("Incomplete Pass");
             g.playOver = true;
             g.manWithBall = 0;
-            resultSound("crowd_groan");
+            io.resultSound("crowd_groan");
             g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
-            FIELD("Incomplete Pass");
+            io.playEnded("Incomplete Pass");
             return;
         }
         if (result == Completed) {
             g.completionEvent = true;
             g.manWithBall = off;
-            resultSound("completion");
-            if (both) removeMan(def);
+            io.resultSound("completion");
+            if (both) removeMan(g, def);
         } else {
             g.interceptionEvent = true;
             g.turnover = true;
-            if (live()) g.passesIntercepted[offenseSlot()] += 1;
+            if (live(g)) g.passesIntercepted[offenseSlot(g)] += 1;
             g.manWithBall = def;
-            resultSound("interception");
-            if (both) removeMan(off);
+            io.resultSound("interception");
+            if (both) removeMan(g, off);
         }
         if (both) {
             g.ballCol = g.manCol[g.manWithBall];
             g.ballRow = g.manRow[g.manWithBall];
         }
-        if (TOUCHDOWN_CHECK(g.ballCol)) {
+        if (TOUCHDOWN_CHECK(g, g.ballCol)) {
             g.playOver = true;
             g.bannerText = banner("TOUCHDOWN !");
-            if (live()) {
-                const int o = offenseSlot();
+            if (live(g)) {
+                const int o = offenseSlot(g);
                 // The game ends at the catch, before the loop marks the pass: it counts here.
                 g.passes[o] += 1;
-                if (isOffense(g.manWithBall)) {
+                if (isOffense(g, g.manWithBall)) {
                     g.passesCompleted[o] += 1;
                     g.passingYards[o] += g.offenseEastward ? 100 - g.scrimLine : g.scrimLine;
                 }
             }
-            resultSound(g.redWon ? "touchdown_RED" : "touchdown_YELLOW");
+            io.resultSound(g.redWon ? "touchdown_RED" : "touchdown_YELLOW");
             return;
         }
     }
     g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
 }
 
-void endTurn() {
-    Global& g = GLOBAL;
+void endTurn(Global& g, RulesIO& io) {
     g.turnNo += 1;
     g.redToMove = !g.redToMove;
     if (g.offenseToMove && g.scramble) {
@@ -279,17 +273,16 @@ void endTurn() {
         g.scrambleSpent = true;
     }
     g.offenseToMove = !g.offenseToMove;
-    DIEROLL_MOVE();
+    DIEROLL_MOVE(g, io);
     for (int i = 1; i <= MEN; ++i) g.squaresMoved[i] = 0;
     g.selectedMan = 0;
-    if (live()) PLAY_SOUND("endTurn");
+    if (live(g)) io.sound("endTurn");
     if (g.turnNo == 2 && !g.looseBall) g.bannerText = banner(g.runPlay ? "Run Play" : "Pass Play");
 }
 
 }  // namespace
 
-void ACTION() {
-    Global& g = GLOBAL;
+void ACTION(Global& g, RulesIO& io) {
     // The click being applied. A click that closes the end-of-play bar inside this routine
     // overwrites jclick and iclick, so the rest of the routine keeps its own square.
     const int jc = g.jclick, ic = g.iclick;
@@ -304,14 +297,14 @@ void ACTION() {
 
     if (rc) {
         // A: selection
-        g.selectedMan = manOnSquare(jc, ic);
+        g.selectedMan = manOnSquare(g, jc, ic);
         if (g.selectedMan != 0) {
-            VALIDATE_SELECTION(g.selectedMan, invalid);
+            VALIDATE_SELECTION(g, io, g.selectedMan, invalid);
             if (invalid) g.selectedMan = 0;
         }
     } else if (g.selectedMan == 0) {
         // B: the throw, when one is awaited
-        if (g.pass) throwPass(jc, ic);
+        if (g.pass) throwPass(g, io, jc, ic);
     } else {
         // C: a placement or a move of the selected man
         const int m = g.selectedMan;
@@ -319,7 +312,7 @@ void ACTION() {
         g.manCol[m] = jc;
         g.manRow[m] = ic;
         if (g.setOffense || g.setDefense) {
-            VALIDATE_PLACEMENT(m, jc, ic, invalid);
+            VALIDATE_PLACEMENT(g, io, m, jc, ic, invalid);
             if (invalid) {
                 g.manCol[m] = oc;
                 g.manRow[m] = orow;
@@ -327,7 +320,7 @@ void ACTION() {
         } else {
             const int d = std::abs(jc - oc) + std::abs(ic - orow);
             g.squaresMoved[m] += d;
-            VALIDATE_MOVE(m, oc, orow, jc, ic, d, invalid);
+            VALIDATE_MOVE(g, io, m, oc, orow, jc, ic, d, invalid);
             auto undo = [&] {
                 g.squaresMoved[m] -= d;
                 g.manCol[m] = oc;
@@ -338,11 +331,11 @@ void ACTION() {
                 g.selectedMan = 0;
             } else {
                 // A scrambling quarterback's squares are not charged to his side.
-                const bool charged = !(g.scramble && m == offenseQB());
+                const bool charged = !(g.scramble && m == offenseQB(g));
                 if (charged) g.squaresRemaining -= d;
                 if (g.squaresRemaining < 0) {
-                    if (live())
-                        illegalWindow(" Move Disallowed",
+                    if (live(g))
+                        io.refuse(" Move Disallowed",
                                       {"Team has attempted to exceed the",
                                        "allotted number of movement squares.",
                                        "Change the last move."},
@@ -357,25 +350,25 @@ void ACTION() {
             // 6: contact with the man on his square
             if (g.selectedMan != 0 &&
                 !(g.ballInAir && g.manCol[m] == g.ballCol && g.manRow[m] == g.ballRow))
-                BLOCK_TACKLE(m, g.manCol[m], g.manRow[m]);
+                BLOCK_TACKLE(g, io, m, g.manCol[m], g.manRow[m]);
             // 7
-            if (g.blockMade) resultSound("blocked");
-            if (g.halfBlocked) resultSound("miss");
+            if (g.blockMade) io.resultSound("blocked");
+            if (g.halfBlocked) io.resultSound("miss");
             g.blockMade = g.halfBlocked = false;
             // 8
-            if (g.passPlay && g.turnNo == 0) g.manWithBall = offenseQB();
+            if (g.passPlay && g.turnNo == 0) g.manWithBall = offenseQB(g);
             // 9
             if (g.tackleMade) {
-                tackleConsequences(counts);
+                tackleConsequences(g, io, counts);
             } else if (g.missedTackle) {
                 g.missedTackle = false;
-                resultSound("miss");
+                io.resultSound("miss");
                 g.bannerText = banner("Missed Tackle");
             }
             // 10: a loose ball goes to whoever stands on it
             if (g.looseBall && !g.playOver) {
-                const int taker = manOnSquare(g.ballCol, g.ballRow);
-                if (taker != 0) recoverFumble(taker, false);
+                const int taker = manOnSquare(g, g.ballCol, g.ballRow);
+                if (taker != 0) recoverFumble(g, io, taker, false);
             }
             // 11
             if (g.manWithBall != 0) {
@@ -383,14 +376,14 @@ void ACTION() {
                 g.ballRow = g.manRow[g.manWithBall];
             }
             // 12: the carrier's own move into the end zone he attacks
-            if (m == g.manWithBall && !invalid && !g.gameOver && TOUCHDOWN_CHECK(jc)) {
+            if (m == g.manWithBall && !invalid && !g.gameOver && TOUCHDOWN_CHECK(g, jc)) {
                 g.playOver = true;
                 g.bannerText = banner("TOUCHDOWN !");
                 // The touchdown replaces the tackle's counts of this click: one play, one count.
-                if (live() && isOffense(m)) {
-                    const int o = offenseSlot();
+                if (live(g) && isOffense(g, m)) {
+                    const int o = offenseSlot(g);
                     const int gain = g.offenseEastward ? 100 - g.scrimLine : g.scrimLine;
-                    if (g.passPlay && !isSack(m)) {
+                    if (g.passPlay && !isSack(g, m)) {
                         g.passes[o] += 1;
                         g.passingYards[o] += gain;
                     } else {
@@ -398,28 +391,42 @@ void ACTION() {
                         g.runningYards[o] += gain;
                     }
                 }
-                resultSound(g.redWon ? "touchdown_RED" : "touchdown_YELLOW");
+                io.resultSound(g.redWon ? "touchdown_RED" : "touchdown_YELLOW");
                 g.jclick = jc;
                 g.iclick = ic;
                 g.rightClick = rc;
                 return;
             }
-            counts.commit();
+            counts.commit(g);
             // 13: the turn ends when its allotment is used exactly
             invalid = false;
-            if (g.squaresRemaining == 0 && !g.playOver) endTurn();
+            if (g.squaresRemaining == 0 && !g.playOver) endTurn(g, io);
             // 14
             g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
             if (g.turnover) g.ballSpot += g.offenseEastward ? -2 : 2;
             // 15
             if (g.runPlay ? g.turnNo >= 4 : g.turnNo >= 2) g.carrierRevealed = true;
             // 17
-            if (g.ballInAir) passInFlight();
+            if (g.ballInAir) passInFlight(g, io);
         }
     }
     g.jclick = jc;
     g.iclick = ic;
     g.rightClick = rc;
+}
+
+}  // namespace tc
+
+namespace tc {
+
+void applyClick(Global& g, RulesIO& io, int col, int row, bool rightClick) {
+    g.mFlag = rightClick ? 2 : 1;
+    g.jclick = col;
+    g.iclick = row;
+    g.rightClick = rightClick;
+    ACTION(g, io);
+    g.mFlag = 0;
+    if (g.qbSet) g.qbOptionsGreyed = g.offenseToMove && g.squaresRemaining < g.allotment;
 }
 
 }  // namespace tc

@@ -7,7 +7,7 @@
 
 #include "core/global.h"
 #include "core/men.h"
-#include "display/messages.h"
+#include "rules/rules_io.h"
 
 namespace tc {
 
@@ -19,24 +19,24 @@ constexpr double SMALL_TEXT = 1.2;
 constexpr double LARGE_TEXT = 1.25;
 
 // A refusal: the verdict always, the window only in live play (a replay judges silently).
-void refuse(bool& invalid, const std::string& caption, const std::vector<std::string>& lines,
-            double size) {
+void refuse(const Global& g, RulesIO& io, bool& invalid, const std::string& caption,
+            const std::vector<std::string>& lines, double size) {
     invalid = true;
-    if (!GLOBAL.replayMode) illegalWindow(caption, lines, size);
+    if (!g.replayMode) io.refuse(caption, lines, size);
 }
 
 // The side of this man attacks the East goal.
-bool attacksEast(int man) {
-    return isOffense(man) ? GLOBAL.offenseEastward : !GLOBAL.offenseEastward;
+bool attacksEast(const Global& g, int man) {
+    return isOffense(g, man) ? g.offenseEastward : !g.offenseEastward;
 }
 
 bool isInteriorLineman(int man) { return positionOf(man) >= 1 && positionOf(man) <= 5; }
 
 // A man still in the play stands on the square.
-bool anyoneOn(int col, int row, int except) {
+bool anyoneOn(const Global& g, int col, int row, int except) {
     for (int j = 1; j <= MEN; ++j)
-        if (j != except && inPlay(j) && GLOBAL.manCol[j] == col &&
-            GLOBAL.manRow[j] == row)
+        if (j != except && inPlay(g, j) && g.manCol[j] == col &&
+            g.manRow[j] == row)
             return true;
     return false;
 }
@@ -45,50 +45,50 @@ int sign(int v) { return (v > 0) - (v < 0); }
 
 }  // namespace
 
-void VALIDATE_SELECTION(int man, bool& invalid) {
+void VALIDATE_SELECTION(const Global& g, RulesIO& io, int man, bool& invalid) {
     const std::string caption = " Invalid Selection";
-    if (GLOBAL.setOffense) {
-        if (!isOffense(man))
-            refuse(invalid, caption, {"Attempt to select man on defensive team."}, SMALL_TEXT);
-    } else if (GLOBAL.setDefense) {
-        if (isOffense(man))
-            refuse(invalid, caption, {"Attempt to select man on offensive team."}, SMALL_TEXT);
-    } else if (GLOBAL.playActive) {
+    if (g.setOffense) {
+        if (!isOffense(g, man))
+            refuse(g, io, invalid, caption, {"Attempt to select man on defensive team."}, SMALL_TEXT);
+    } else if (g.setDefense) {
+        if (isOffense(g, man))
+            refuse(g, io, invalid, caption, {"Attempt to select man on offensive team."}, SMALL_TEXT);
+    } else if (g.playActive) {
         // Every rule that applies speaks for itself: one click may bring up to three windows.
-        if (isRed(man) != GLOBAL.redToMove)
-            refuse(invalid, caption, {"Attempt to select man on wrong team"}, SMALL_TEXT);
-        if (GLOBAL.qbSet && man == offenseQB())
-            refuse(invalid, caption,
+        if (isRed(man) != g.redToMove)
+            refuse(g, io, invalid, caption, {"Attempt to select man on wrong team"}, SMALL_TEXT);
+        if (g.qbSet && man == offenseQB(g))
+            refuse(g, io, invalid, caption,
                    {"Attempt to move QB on a pass play", "after he sets and before he either",
                     "throws or opts to run."},
                    SMALL_TEXT);
-        if (GLOBAL.pass)
-            refuse(invalid, caption,
+        if (g.pass)
+            refuse(g, io, invalid, caption,
                    {"Attempt to select a man instead", "of left-clicking the square",
                     "where the pass is thrown."},
                    SMALL_TEXT);
     }
 }
 
-void SAMESPACE(int man, int col, int row, bool& found) {
-    found = inPlay(man) && anyoneOn(col, row, man);
+void SAMESPACE(const Global& g, int man, int col, int row, bool& found) {
+    found = inPlay(g, man) && anyoneOn(g, col, row, man);
 }
 
-void SAMESPACE_TEAMMATE(int man, int col, int row, bool& found) {
+void SAMESPACE_TEAMMATE(const Global& g, int man, int col, int row, bool& found) {
     found = false;
-    if (!inPlay(man)) return;
+    if (!inPlay(g, man)) return;
     for (int j = 1; j <= MEN; ++j)
-        if (j != man && sameSide(j, man) && inPlay(j) && GLOBAL.manCol[j] == col &&
-            GLOBAL.manRow[j] == row)
+        if (j != man && sameSide(j, man) && inPlay(g, j) && g.manCol[j] == col &&
+            g.manRow[j] == row)
             found = true;
 }
 
-void VALIDATE_PLACEMENT(int man, int col, int row, bool& invalid) {
+void VALIDATE_PLACEMENT(const Global& g, RulesIO& io, int man, int col, int row, bool& invalid) {
     const std::string caption = " Invalid Placement";
-    const bool east = GLOBAL.offenseEastward;
-    const int line = GLOBAL.scrimCol;
+    const bool east = g.offenseEastward;
+    const int line = g.scrimCol;
     const int k = positionOf(man);
-    const bool offense = isOffense(man);
+    const bool offense = isOffense(g, man);
     // The offense owns the line column and everything behind it.
     const bool onOffenseSide = east ? col <= line : col >= line;
 
@@ -99,21 +99,21 @@ void VALIDATE_PLACEMENT(int man, int col, int row, bool& invalid) {
     // An end may split out 10 to 20 yards downfield, where that lies inside the window short
     // of the defense's 20-yard line.
     if (offense && (k == 6 || k == 7)) {
-        const bool downfield = east ? (GLOBAL.scrimLine < 80 && col >= 11 && col <= 15)
-                                    : (GLOBAL.scrimLine > 20 && col >= 6 && col <= 10);
+        const bool downfield = east ? (g.scrimLine < 80 && col >= 11 && col <= 15)
+                                    : (g.scrimLine > 20 && col >= 6 && col <= 10);
         if (downfield) code = 0;
     }
     switch (code) {
     case 1:
-        refuse(invalid, caption, {"Attempt to position man on", "wrong side of scrimmage line."},
+        refuse(g, io, invalid, caption, {"Attempt to position man on", "wrong side of scrimmage line."},
                SMALL_TEXT);
         return;
     case 2:
-        refuse(invalid, caption, {"Attempt to position offensive lineman", "behind scrimmage line."},
+        refuse(g, io, invalid, caption, {"Attempt to position offensive lineman", "behind scrimmage line."},
                SMALL_TEXT);
         return;
     case 3:
-        refuse(invalid, caption, {"Attempt to position offensive back", "on the scrimmage line."},
+        refuse(g, io, invalid, caption, {"Attempt to position offensive back", "on the scrimmage line."},
                SMALL_TEXT);
         return;
     default:
@@ -121,33 +121,34 @@ void VALIDATE_PLACEMENT(int man, int col, int row, bool& invalid) {
     }
 
     bool occupied = false;
-    SAMESPACE(man, col, row, occupied);
+    SAMESPACE(g, man, col, row, occupied);
     if (occupied) {
-        refuse(invalid, caption, {"Attempt to position man on space", "occupied by another man."},
+        refuse(g, io, invalid, caption, {"Attempt to position man on space", "occupied by another man."},
                SMALL_TEXT);
         return;
     }
     if (col < 1 || col > 20) {
-        refuse(invalid, caption,
+        refuse(g, io, invalid, caption,
                {"Attempt to position a man outside", "boundaries of displayed field."},
                SMALL_TEXT);
         return;
     }
-    if (man == offenseQB() && std::abs(col - line) > 4) {
-        refuse(invalid, caption,
+    if (man == offenseQB(g) && std::abs(col - line) > 4) {
+        refuse(g, io, invalid, caption,
                {"QB cannot be placed more than 8 yards", "behind the line of scrimmage."},
                SMALL_TEXT);
         return;
     }
 }
 
-void VALIDATE_MOVE(int man, int oldCol, int oldRow, int newCol, int newRow, int d, bool& invalid) {
+void VALIDATE_MOVE(const Global& g, RulesIO& io, int man, int oldCol, int oldRow, int newCol,
+                   int newRow, int d, bool& invalid) {
     const int dc = newCol - oldCol;
     const int dr = newRow - oldRow;
 
     // 1. One straight segment: along a column, a row or an exact diagonal.
     if (!(dc == 0 || dr == 0 || std::abs(dc) == std::abs(dr))) {
-        refuse(invalid, " Straight-Line Violation",
+        refuse(g, io, invalid, " Straight-Line Violation",
                {"Each man's move must consist of a", "number of straight-line segments.",
                 "Make a correct move."},
                LARGE_TEXT);
@@ -157,22 +158,22 @@ void VALIDATE_MOVE(int man, int oldCol, int oldRow, int newCol, int newRow, int 
     // 2. Nobody on the field may stand on a square passed over.
     const int steps = std::max(std::abs(dc), std::abs(dr));
     for (int s = 1; s < steps; ++s) {
-        if (anyoneOn(oldCol + s * sign(dc), oldRow + s * sign(dr), man)) {
-            refuse(invalid, " Move through man",
+        if (anyoneOn(g, oldCol + s * sign(dc), oldRow + s * sign(dr), man)) {
+            refuse(g, io, invalid, " Move through man",
                    {"Man moved through another man.", "Make a correct move."}, LARGE_TEXT);
             return;
         }
     }
 
     // 3. and 4. The segment, and the whole turn, within his speed.
-    const int speed = speedOf(man);
+    const int speed = speedOf(g, man);
     if (d > speed) {
-        refuse(invalid, " Speed Violation", {"Man clearly exceeded his speed.", "Make a correct move."},
+        refuse(g, io, invalid, " Speed Violation", {"Man clearly exceeded his speed.", "Make a correct move."},
                LARGE_TEXT);
         return;
     }
-    if (GLOBAL.squaresMoved[man] > speed) {
-        refuse(invalid, " Distance Violation",
+    if (g.squaresMoved[man] > speed) {
+        refuse(g, io, invalid, " Distance Violation",
                {"The total distance moved by this man during",
                 "the player's turn has exceeded his speed.",
                 "Correct the move's last segment if possible."},
@@ -181,9 +182,9 @@ void VALIDATE_MOVE(int man, int oldCol, int oldRow, int newCol, int newRow, int 
     }
 
     // 5. A scrambling quarterback is held to the drawn number of squares.
-    const bool isQB = man == offenseQB();
-    if (GLOBAL.scramble && isQB && GLOBAL.squaresMoved[man] > GLOBAL.scrambleLimit) {
-        refuse(invalid, " Distance Violation",
+    const bool isQB = man == offenseQB(g);
+    if (g.scramble && isQB && g.squaresMoved[man] > g.scrambleLimit) {
+        refuse(g, io, invalid, " Distance Violation",
                {"The total distance moved by the QB during",
                 "his scramble exceeds the specified limit.",
                 "Correct the move's last segment if possible."},
@@ -192,16 +193,16 @@ void VALIDATE_MOVE(int man, int oldCol, int oldRow, int newCol, int newRow, int 
     }
 
     // 6. Interior linemen never give ground toward their own goal.
-    if (isInteriorLineman(man) && (attacksEast(man) ? newCol < oldCol : newCol > oldCol)) {
-        refuse(invalid, " Direction Violation",
+    if (isInteriorLineman(man) && (attacksEast(g, man) ? newCol < oldCol : newCol > oldCol)) {
+        refuse(g, io, invalid, " Direction Violation",
                {"Interior Lineman moved backward.", "Make a correct move."}, LARGE_TEXT);
         return;
     }
 
     // 7. On a pass play the quarterback stays behind the line, before and after his throw.
-    if (GLOBAL.passPlay && isQB &&
-        (GLOBAL.offenseEastward ? newCol > GLOBAL.scrimCol : newCol < GLOBAL.scrimCol)) {
-        refuse(invalid, " Invalid Move",
+    if (g.passPlay && isQB &&
+        (g.offenseEastward ? newCol > g.scrimCol : newCol < g.scrimCol)) {
+        refuse(g, io, invalid, " Invalid Move",
                {"QB must remain behind scrimmage line", "on a pass play unless \"scramble\"",
                 "option changes play to a run."},
                SMALL_TEXT);
@@ -210,16 +211,16 @@ void VALIDATE_MOVE(int man, int oldCol, int oldRow, int newCol, int newRow, int 
 
     // 8. Never onto a teammate; the judgement goes on so an opponent there speaks too.
     bool teammate = false;
-    SAMESPACE_TEAMMATE(man, newCol, newRow, teammate);
+    SAMESPACE_TEAMMATE(g, man, newCol, newRow, teammate);
     if (teammate)
-        refuse(invalid, " Invalid Move", {"Cannot move a man onto a space", "occupied by a teammate."},
+        refuse(g, io, invalid, " Invalid Move", {"Cannot move a man onto a space", "occupied by a teammate."},
                SMALL_TEXT);
 
-    if (!GLOBAL.ballInAir) return;
-    const bool onBall = newCol == GLOBAL.ballCol && newRow == GLOBAL.ballRow;
+    if (!g.ballInAir) return;
+    const bool onBall = newCol == g.ballCol && newRow == g.ballRow;
     // 9. Offensive interior linemen are not eligible to catch the ball.
-    if (onBall && isOffense(man) && isInteriorLineman(man)) {
-        refuse(invalid, " Invalid Move",
+    if (onBall && isOffense(g, man) && isInteriorLineman(man)) {
+        refuse(g, io, invalid, " Invalid Move",
                {"Attempt to position illegal receiver", "(i.e.,offensive interior lineman)",
                 "on square with the passed ball."},
                SMALL_TEXT);
@@ -228,9 +229,9 @@ void VALIDATE_MOVE(int man, int oldCol, int oldRow, int newCol, int newRow, int 
     // 10. While the ball flies the only contact allowed is at the ball.
     if (!onBall) {
         for (int j = 1; j <= MEN; ++j) {
-            if (!sameSide(j, man) && inPlay(j) && GLOBAL.manCol[j] == newCol &&
-                GLOBAL.manRow[j] == newRow) {
-                refuse(invalid, " Invalid Move",
+            if (!sameSide(j, man) && inPlay(g, j) && g.manCol[j] == newCol &&
+                g.manRow[j] == newRow) {
+                refuse(g, io, invalid, " Invalid Move",
                        {"Attempt to block an opponent", "while passed ball is airborne."},
                        SMALL_TEXT);
                 return;
@@ -245,20 +246,20 @@ int passZoneOf(int col, int row) {
     return 3 * (c - 1) + r;
 }
 
-void VALIDATE_PASS(int col, int row, bool& invalid) {
+void VALIDATE_PASS(const Global& g, RulesIO& io, int col, int row, bool& invalid) {
     const std::string caption = " Invalid Pass";
-    if (passZoneOf(col, row) != GLOBAL.passZone && !GLOBAL.anyZonePass)
-        refuse(invalid, caption, {"Pass must be thrown to the called zone."}, SMALL_TEXT);
+    if (passZoneOf(col, row) != g.passZone && !g.anyZonePass)
+        refuse(g, io, invalid, caption, {"Pass must be thrown to the called zone."}, SMALL_TEXT);
 
     int receiver = 0;  // team index of the offensive man on the square, the highest one
     for (int k = 1; k <= 11; ++k) {
-        const int m = offenseMan(k);
-        if (inPlay(m) && GLOBAL.manCol[m] == col && GLOBAL.manRow[m] == row) receiver = k;
+        const int m = offenseMan(g, k);
+        if (inPlay(g, m) && g.manCol[m] == col && g.manRow[m] == row) receiver = k;
     }
     if (receiver == 8)
-        refuse(invalid, caption, {"QB cannot throw pass to himself."}, SMALL_TEXT);
+        refuse(g, io, invalid, caption, {"QB cannot throw pass to himself."}, SMALL_TEXT);
     else if (receiver >= 1 && receiver <= 5)
-        refuse(invalid, caption, {"Pass cannot be thrown to", "offensive tackle or guard."},
+        refuse(g, io, invalid, caption, {"Pass cannot be thrown to", "offensive tackle or guard."},
                SMALL_TEXT);
 }
 

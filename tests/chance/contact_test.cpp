@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_rules.h"
 #include "chance/contact.h"
 #include "core/global.h"
 #include "core/men.h"
@@ -75,7 +76,7 @@ TEST_F(ContactTest, Blocks) {
             put(c.mover, 7, 9);
             GLOBAL.blockPower[c.victim] = c.powerBefore;
             GLOBAL.replayMode = replay;
-            BLOCK_TACKLE(c.mover, 7, 9);
+            BLOCK_TACKLE(GLOBAL, gameRules(), c.mover, 7, 9);
             EXPECT_FALSE(inPlay(c.mover));  // a blocker never stays
             EXPECT_EQ(inPlay(c.victim), !c.victimOff);
             EXPECT_TRUE(inPlay(8));
@@ -99,7 +100,7 @@ TEST_F(ContactTest, DoubleTeamOverTwoMoves) {
     eastward(40);
     put(14, 7, 8);
     put(3, 7, 8);
-    BLOCK_TACKLE(3, 7, 8);
+    BLOCK_TACKLE(GLOBAL, gameRules(), 3, 7, 8);
     EXPECT_TRUE(GLOBAL.halfBlocked);
     EXPECT_FALSE(inPlay(3));
     EXPECT_TRUE(inPlay(14));
@@ -108,7 +109,7 @@ TEST_F(ContactTest, DoubleTeamOverTwoMoves) {
 
     // A later move of a second guard finishes him (3 < 3 + 3).
     put(4, 7, 8);
-    BLOCK_TACKLE(4, 7, 8);
+    BLOCK_TACKLE(GLOBAL, gameRules(), 4, 7, 8);
     EXPECT_TRUE(GLOBAL.blockMade);
     EXPECT_FALSE(GLOBAL.halfBlocked);
     EXPECT_FALSE(inPlay(4));
@@ -127,7 +128,7 @@ TEST_F(ContactTest, RemovedManIsNoContact) {
         GLOBAL.onFieldPending[14] = false;
         GLOBAL.onField[14] = replay;
         put(3, 7, 8);
-        BLOCK_TACKLE(3, 7, 8);
+        BLOCK_TACKLE(GLOBAL, gameRules(), 3, 7, 8);
         EXPECT_TRUE(inPlay(3));
         EXPECT_FALSE(GLOBAL.blockMade || GLOBAL.halfBlocked);
         EXPECT_EQ(GLOBAL.blockPower[14], 0);
@@ -141,7 +142,7 @@ TEST_F(ContactTest, LooseBallMakesEveryContactABlock) {
     GLOBAL.looseBall = true;
     put(11, 7, 8);
     put(21, 7, 8);  // power 1 on the tailback, power 0
-    BLOCK_TACKLE(21, 7, 8);
+    BLOCK_TACKLE(GLOBAL, gameRules(), 21, 7, 8);
     EXPECT_TRUE(GLOBAL.blockMade);
     EXPECT_FALSE(inPlay(11));
     EXPECT_FALSE(inPlay(21));
@@ -195,7 +196,7 @@ TEST_F(ContactTest, TackleAttempts) {
         put(c.tackler, 9, 6);
         platform_->scriptDraws({c.draw});
         const int mover = c.carrierMoves ? c.carrier : c.tackler;
-        BLOCK_TACKLE(mover, 9, 6);
+        BLOCK_TACKLE(GLOBAL, gameRules(), mover, 9, 6);
         EXPECT_EQ(platform_->draws.size(), 1u);
         EXPECT_EQ(GLOBAL.tackleIndex, c.index);
         EXPECT_EQ(rtrim(GLOBAL.tackleCode), c.code);
@@ -220,7 +221,7 @@ TEST_F(ContactTest, TackleStopsTheScan) {
     put(13, 9, 6);
     put(11, 9, 6);
     platform_->scriptDraws({0.99});
-    BLOCK_TACKLE(11, 9, 6);
+    BLOCK_TACKLE(GLOBAL, gameRules(), 11, 9, 6);
     EXPECT_EQ(platform_->draws.size(), 1u);
     EXPECT_TRUE(GLOBAL.tackleMade);
     EXPECT_FALSE(inPlay(12));
@@ -235,7 +236,7 @@ TEST_F(ContactTest, BlockScanMeetsEveryOpponentOnTheSquare) {
     put(17, 9, 6);  // power 2
     put(18, 9, 6);  // power 1
     put(3, 9, 6);   // a guard, power 3
-    BLOCK_TACKLE(3, 9, 6);
+    BLOCK_TACKLE(GLOBAL, gameRules(), 3, 9, 6);
     EXPECT_TRUE(GLOBAL.blockMade);
     EXPECT_FALSE(inPlay(3));
     EXPECT_FALSE(inPlay(17));
@@ -262,7 +263,7 @@ TEST_F(ContactTest, EndZoneColumns) {
         else
             westward(c.Y);
         int W = 0, E = 0;
-        endZoneColumns(W, E);
+        endZoneColumns(GLOBAL, W, E);
         EXPECT_EQ(W, c.W);
         EXPECT_EQ(E, c.E);
     }
@@ -304,7 +305,7 @@ TEST_F(ContactTest, TouchdownCheck) {
         else
             westward(c.Y);
         GLOBAL.manWithBall = c.carrier;
-        EXPECT_EQ(TOUCHDOWN_CHECK(c.col), c.scores);
+        EXPECT_EQ(TOUCHDOWN_CHECK(GLOBAL, c.col), c.scores);
         EXPECT_EQ(GLOBAL.gameOver, c.scores);
         EXPECT_EQ(GLOBAL.carrierRevealed, c.scores);
         EXPECT_EQ(GLOBAL.scoreType, c.scores ? "touchdown" : "");
@@ -358,8 +359,8 @@ TEST_F(ContactTest, DeadBallInEndZone) {
             GLOBAL.bannerText = fixedText("Ballcarrier Driven Back 1 Space", 41);
             GLOBAL.replayMode = replay;
             int W = 1000, E = 1000, wantW = 0, wantE = 0;
-            endZoneColumns(wantW, wantE);
-            DEADBALL_IN_ENDZONE(c.col, W, E);
+            endZoneColumns(GLOBAL, wantW, wantE);
+            DEADBALL_IN_ENDZONE(GLOBAL, gameRules(), c.col, W, E);
             EXPECT_EQ(W, wantW);
             EXPECT_EQ(E, wantE);
             const bool scored = !c.banner.empty();
@@ -392,7 +393,7 @@ TEST_F(ContactTest, DeadBallWithTheSoundMuted) {
     GLOBAL.muteSound = true;
     GLOBAL.manWithBall = 11;
     int W = 0, E = 0;
-    DEADBALL_IN_ENDZONE(16, W, E);
+    DEADBALL_IN_ENDZONE(GLOBAL, gameRules(), 16, W, E);
     EXPECT_TRUE(GLOBAL.gameOver);
     EXPECT_TRUE(platform_->sounds.empty());
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_rules.h"
 #include "chance/chance.h"
 #include "core/global.h"
 #include "records/game_files.h"
@@ -89,12 +90,12 @@ TEST_F(ChanceTest, AReplayHandsBackExactlyWhatLivePlaySaw) {
 TEST_F(ChanceTest, ADrawNextToABoundGivesTheSameResultLiveAndInReplay) {
     // 0.39999999999996 is written as 0.400000000000: live play must act on that value too.
     platform_.scriptDraws({0.39999999999996});
-    DIEROLL_SCRAMBLE();
+    DIEROLL_SCRAMBLE(GLOBAL, gameRules());
     const std::string live = GLOBAL.scrambleResult;
     EXPECT_EQ(rtrim(live), "QB may move 2 squares");
     startReplay();
     GLOBAL.scrambleResult.clear();
-    DIEROLL_SCRAMBLE();
+    DIEROLL_SCRAMBLE(GLOBAL, gameRules());
     EXPECT_EQ(GLOBAL.scrambleResult, live);
 }
 
@@ -180,7 +181,7 @@ TEST_F(ChanceTest, DierollMoveSetsAllotmentAndSquaresRemaining) {
     GLOBAL.maxSquares = 4;
     platform_.scriptDraws({0.0, 0.7, 0.9999});
     for (int i = 0; i < 3; ++i) {
-        DIEROLL_MOVE();
+        DIEROLL_MOVE(GLOBAL, gameRules());
         EXPECT_EQ(GLOBAL.allotment, 4);
         EXPECT_EQ(GLOBAL.squaresRemaining, 4);
     }
@@ -210,9 +211,9 @@ TEST(Dice, ScrambleTextForAtItsBounds) {
 
 TEST_F(ChanceTest, DierollScramblePadsItsTextTo28) {
     platform_.scriptDraws({0.1, 0.85});
-    DIEROLL_SCRAMBLE();
+    DIEROLL_SCRAMBLE(GLOBAL, gameRules());
     EXPECT_EQ(GLOBAL.scrambleResult, fixedText("QB must run", 28));
-    DIEROLL_SCRAMBLE();
+    DIEROLL_SCRAMBLE(GLOBAL, gameRules());
     EXPECT_EQ(GLOBAL.scrambleResult, "QB must pass now to any zone");
     EXPECT_EQ(GLOBAL.scrambleResult.size(), 28u);
     // The game loop reads the result by its characters.
@@ -338,7 +339,7 @@ TEST_F(ChanceTest, DierollTackleSetsCodeAndFlags) {
         GLOBAL.missedTackle = false;
         GLOBAL.fumbled = false;
         platform_.scriptDraws({c.r});
-        DIEROLL_TACKLE(c.index);
+        DIEROLL_TACKLE(GLOBAL, gameRules(), c.index);
         EXPECT_EQ(GLOBAL.tackleCode, fixedText(c.code, 15)) << c.code;
         EXPECT_EQ(GLOBAL.tackleCode.size(), 15u);
         EXPECT_EQ(GLOBAL.missedTackle, c.missed) << c.code;
@@ -351,7 +352,7 @@ TEST_F(ChanceTest, DierollTackleLeavesEarlierFlagsForTheirConsumers) {
     GLOBAL.missedTackle = true;
     GLOBAL.fumbled = true;
     platform_.scriptDraws({0.1});
-    DIEROLL_TACKLE(0);
+    DIEROLL_TACKLE(GLOBAL, gameRules(), 0);
     EXPECT_TRUE(GLOBAL.missedTackle);
     EXPECT_TRUE(GLOBAL.fumbled);
 }
@@ -360,13 +361,13 @@ TEST_F(ChanceTest, AFailedReplayDrawStillLeavesDefinedResults) {
     startReplay();  // the log is empty
     GLOBAL.minSquares = 3;
     GLOBAL.maxSquares = 6;
-    DIEROLL_MOVE();
+    DIEROLL_MOVE(GLOBAL, gameRules());
     EXPECT_EQ(GLOBAL.allotment, 3);
     EXPECT_EQ(GLOBAL.squaresRemaining, 3);
-    DIEROLL_SCRAMBLE();
+    DIEROLL_SCRAMBLE(GLOBAL, gameRules());
     EXPECT_EQ(GLOBAL.scrambleResult, fixedText("QB must run", 28));
     GLOBAL.newDieRollTackle = false;
-    DIEROLL_TACKLE(0);
+    DIEROLL_TACKLE(GLOBAL, gameRules(), 0);
     EXPECT_EQ(GLOBAL.tackleCode, fixedText("tackle", 15));
     EXPECT_FALSE(GLOBAL.replayError.empty());
 }
@@ -379,9 +380,9 @@ TEST_F(ChanceTest, AnOldHeaderReplaysWithItsLimitsAndTheEarlierTable) {
     GLOBAL.newDieRollTackle = true;
     ASSERT_TRUE(readDrawLogHeader());
     GLOBAL.replayMode = true;
-    DIEROLL_MOVE();
+    DIEROLL_MOVE(GLOBAL, gameRules());
     EXPECT_EQ(GLOBAL.allotment, 5);
-    DIEROLL_TACKLE(4);  // the earlier table: 0.89 is a miss whatever the speeds
+    DIEROLL_TACKLE(GLOBAL, gameRules(), 4);  // the earlier table: 0.89 is a miss whatever the speeds
     EXPECT_EQ(rtrim(GLOBAL.tackleCode), "miss");
     EXPECT_TRUE(GLOBAL.missedTackle);
 }

@@ -6,7 +6,7 @@
 #include "core/lineup.h"
 #include "records/game_files.h"
 #include "records/lines.h"
-#include "rules/action.h"
+#include "core/game_rules.h"
 #include "support/test_support.h"
 
 namespace tc::test {

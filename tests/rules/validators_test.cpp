@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_rules.h"
 #include "core/global.h"
 #include "core/men.h"
 #include "rules/validators.h"
@@ -154,7 +155,7 @@ TEST_F(RulesTest, SelectionByPhase) {
             GLOBAL.replayMode = replay;
             forgetWindows();
             bool invalid = false;
-            VALIDATE_SELECTION(c.man, invalid);
+            VALIDATE_SELECTION(GLOBAL, gameRules(), c.man, invalid);
             EXPECT_EQ(invalid, !c.refusals.empty());
             if (replay) {
                 EXPECT_TRUE(spy_->shown.empty());
@@ -176,7 +177,7 @@ TEST_F(RulesTest, SelectionWindowTexts) {
     GLOBAL.playActive = GLOBAL.qbSet = GLOBAL.pass = true;
     GLOBAL.redToMove = false;
     bool invalid = false;
-    VALIDATE_SELECTION(8, invalid);
+    VALIDATE_SELECTION(GLOBAL, gameRules(), 8, invalid);
     ASSERT_EQ(spy_->shown.size(), 3u);
     EXPECT_EQ(spy_->shown[0].lines, std::vector<std::string>{"Attempt to select man on wrong team"});
     EXPECT_EQ(spy_->shown[1].lines,
@@ -290,7 +291,7 @@ TEST_F(RulesTest, PlacementRules) {
             GLOBAL.replayMode = replay;
             forgetWindows();
             bool invalid = false;
-            VALIDATE_PLACEMENT(man, c.col, c.row, invalid);
+            VALIDATE_PLACEMENT(GLOBAL, gameRules(), man, c.col, c.row, invalid);
             EXPECT_EQ(invalid, !c.lines.empty());
             if (replay) {
                 EXPECT_TRUE(spy_->shown.empty());
@@ -312,14 +313,14 @@ TEST_F(RulesTest, SameSpaceIgnoresRemovedMen) {
     put(3, 5, 8);
     put(14, 5, 8);
     bool found = false;
-    SAMESPACE(3, 5, 8, found);
+    SAMESPACE(GLOBAL, 3, 5, 8, found);
     EXPECT_TRUE(found);
     remove(14);
-    SAMESPACE(3, 5, 8, found);
+    SAMESPACE(GLOBAL, 3, 5, 8, found);
     EXPECT_FALSE(found);
     put(14, 5, 8);
     remove(3);  // a removed man finds nobody
-    SAMESPACE(3, 5, 8, found);
+    SAMESPACE(GLOBAL, 3, 5, 8, found);
     EXPECT_FALSE(found);
 }
 
@@ -334,13 +335,13 @@ TEST_F(RulesTest, ReplayRemovalsCountAtOnce) {
     put(3, 5, 8);
     put(14, 5, 8);
     removedInReplay(14);
-    SAMESPACE(3, 5, 8, found);
+    SAMESPACE(GLOBAL, 3, 5, 8, found);
     EXPECT_FALSE(found);
 
     put(10, 4, 9);
     put(9, 4, 9);
     removedInReplay(10);
-    SAMESPACE_TEAMMATE(9, 4, 9, found);
+    SAMESPACE_TEAMMATE(GLOBAL, 9, 4, 9, found);
     EXPECT_FALSE(found);
 
     // A path across the square of a man removed earlier in this replayed click.
@@ -349,14 +350,14 @@ TEST_F(RulesTest, ReplayRemovalsCountAtOnce) {
     put(11, 4, 12);
     GLOBAL.squaresMoved[11] = 2;
     bool invalid = false;
-    VALIDATE_MOVE(11, 2, 12, 4, 12, 2, invalid);
+    VALIDATE_MOVE(GLOBAL, gameRules(), 11, 2, 12, 4, 12, 2, invalid);
     EXPECT_FALSE(invalid);
 
     // A removed guard is no forbidden receiver.
     GLOBAL.passZone = passZoneOf(12, 7);
     put(4, 12, 7);
     removedInReplay(4);
-    VALIDATE_PASS(12, 7, invalid);
+    VALIDATE_PASS(GLOBAL, gameRules(), 12, 7, invalid);
     EXPECT_FALSE(invalid);
 }
 
@@ -509,7 +510,7 @@ TEST_F(RulesTest, MoveRules) {
             GLOBAL.replayMode = replay;
             forgetWindows();
             bool invalid = false;
-            VALIDATE_MOVE(c.man, c.oldCol, c.oldRow, c.newCol, c.newRow, d, invalid);
+            VALIDATE_MOVE(GLOBAL, gameRules(), c.man, c.oldCol, c.oldRow, c.newCol, c.newRow, d, invalid);
             EXPECT_EQ(invalid, !c.captions.empty());
             if (replay) {
                 EXPECT_TRUE(spy_->shown.empty());
@@ -551,7 +552,7 @@ TEST_F(RulesTest, MoveRulesWestward) {
         GLOBAL.squaresMoved[c.man] = d;
         forgetWindows();
         bool invalid = false;
-        VALIDATE_MOVE(c.man, c.oldCol, c.oldRow, c.newCol, c.newRow, d, invalid);
+        VALIDATE_MOVE(GLOBAL, gameRules(), c.man, c.oldCol, c.oldRow, c.newCol, c.newRow, d, invalid);
         EXPECT_EQ(invalid, !c.caption.empty());
         EXPECT_EQ(captions(), c.caption.empty() ? std::vector<std::string>{}
                                                 : std::vector<std::string>{c.caption});
@@ -632,7 +633,7 @@ TEST_F(RulesTest, MoveWindowTexts) {
         GLOBAL.squaresMoved[c.man] = c.before + d;
         forgetWindows();
         bool invalid = false;
-        VALIDATE_MOVE(c.man, c.oldCol, c.oldRow, c.newCol, c.newRow, d, invalid);
+        VALIDATE_MOVE(GLOBAL, gameRules(), c.man, c.oldCol, c.oldRow, c.newCol, c.newRow, d, invalid);
         EXPECT_TRUE(invalid);
         ASSERT_EQ(spy_->shown.size(), 1u);
         EXPECT_EQ(spy_->shown[0].caption, c.caption);
@@ -647,14 +648,14 @@ TEST_F(RulesTest, SameSpaceTeammate) {
     put(15, 6, 8);
     put(9 + 11, 6, 8);
     bool found = false;
-    SAMESPACE_TEAMMATE(9, 4, 8, found);
+    SAMESPACE_TEAMMATE(GLOBAL, 9, 4, 8, found);
     EXPECT_TRUE(found);
-    SAMESPACE_TEAMMATE(15, 6, 8, found);  // man 20 is YELLOW too
+    SAMESPACE_TEAMMATE(GLOBAL, 15, 6, 8, found);  // man 20 is YELLOW too
     EXPECT_TRUE(found);
-    SAMESPACE_TEAMMATE(9, 6, 8, found);  // only opponents there
+    SAMESPACE_TEAMMATE(GLOBAL, 9, 6, 8, found);  // only opponents there
     EXPECT_FALSE(found);
     remove(10);
-    SAMESPACE_TEAMMATE(9, 4, 8, found);
+    SAMESPACE_TEAMMATE(GLOBAL, 9, 4, 8, found);
     EXPECT_FALSE(found);
 }
 
@@ -737,7 +738,7 @@ TEST_F(RulesTest, PassRules) {
             GLOBAL.replayMode = replay;
             forgetWindows();
             bool invalid = false;
-            VALIDATE_PASS(c.col, c.row, invalid);
+            VALIDATE_PASS(GLOBAL, gameRules(), c.col, c.row, invalid);
             EXPECT_EQ(invalid, !c.refusals.empty());
             if (replay) {
                 EXPECT_TRUE(spy_->shown.empty());
