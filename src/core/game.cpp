@@ -294,6 +294,7 @@ void resetGameFields() {
     fresh.instantReplayDone = g.instantReplayDone;
     fresh.obsoleteRecord = g.obsoleteRecord;
     fresh.newDieRollTackle = g.newDieRollTackle;
+    fresh.turnsMayPass = g.turnsMayPass;
     fresh.gameName = g.gameName;
     fresh.instantReplayRequested = g.instantReplayRequested;
     fresh.instantReplayRunning = g.instantReplayRunning;
@@ -390,6 +391,7 @@ restart:
     openWindows();
     g.playNumber = 1;
     ALIGN_TO_SCRIMLINE();
+    if (gameEventObserver) gameEventObserver("start");
 
     for (;;) {
         // B. One event.
@@ -414,6 +416,7 @@ restart:
             }
             if (g.mFlag != 0) {
                 applyClick(g, gameRules(), g.jclick, g.iclick, g.rightClick);
+                if (gameEventObserver) gameEventObserver("click");
                 if (!g.playOver && !g.exitPlay) continue;
             }
         }
@@ -426,11 +429,13 @@ restart:
             return;
         }
         PHASE_STEPS(g, gameRules());
+        if (gameEventObserver) gameEventObserver("steps");
         if (!g.playOver) continue;
         if (startInstantReplay()) goto restart;
         endInstantReplay();
         if (endOfPlayObserver) endOfPlayObserver();
         END_OF_PLAY(g, gameRules());
+        if (gameEventObserver) gameEventObserver("end of play");
     }
 }
 

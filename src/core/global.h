@@ -120,6 +120,10 @@ struct Global {
     bool obsoleteRecord = false;
     std::string recordLabel;        // text(12): label of the game-record line just read
     bool newDieRollTackle = false;  // the draw log carries the "new_dieRoll_tackle" marker
+    bool turnsMayPass = false;      // the draw log carries the "turns_may_pass" marker: a side
+                                    // that cannot move passes its turn, and a fumbling
+                                    // quarterback no longer counts as holding the ball (games
+                                    // recorded before keep the rules they were played by)
     std::string gameName;           // text(40): archived name; blank = none
 
     // ---- 10. Settings ---------------------------------------------------------------------
@@ -179,6 +183,8 @@ struct Global {
     bool instantReplayRunning = false;
     std::string replayError;           // replay: what is wrong with the record, blank = nothing
     bool passThrown = false;           // a pass has been thrown in this play (a sack is a run)
+    bool fumbleAfterSack = false;      // the fumble of this play came from a sack: its recovery
+                                       // counts as a run
     bool asideEvent = false;           // RULES or Men was pressed during a game: no game event
 };
 

@@ -21,6 +21,7 @@ void INITIALIZE_PLAY(Global& g) {
     g.tackleMade = g.missedTackle = g.fumbled = g.blockMade = g.halfBlocked = false;
     g.looseBall = false;
     g.passThrown = false;
+    g.fumbleAfterSack = false;
     g.fumbler = 0;
     g.scrambleLimit = 0;
     g.redManAtBall = g.yellowManAtBall = 0;

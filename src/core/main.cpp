@@ -68,6 +68,7 @@ bool openNewGameFiles() {
     RECORD_BOXSCORE(0);
     writeDrawLogHeader(g.minSquares, g.maxSquares);
     g.newDieRollTackle = true;
+    g.turnsMayPass = true;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/lineup.h"
 #include "core/men.h"
 #include "records/lines.h"
+#include "rules/action.h"
 #include "rules/rules_io.h"
 
 namespace tc {
@@ -89,6 +90,9 @@ void PHASE_STEPS(Global& g, RulesIO& io) {
         g.bannerText = banner("Pass Intercepted");
         g.redToMove = !g.redToMove;
     }
+    // A turn that begins with nothing its side may move passes at once. A dead ball found
+    // here shows no bar: the next lineup follows.
+    passStuckTurns(g, io, false);
 }
 
 void END_OF_PLAY(Global& g, RulesIO& io) {
