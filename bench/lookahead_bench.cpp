@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "bench_support.h"
-#include "core/global.h"
-#include "core/men.h"
 #include "platform/headless/headless.h"
 #include "rules/action.h"
 #include "rules/play_steps.h"
 #include "rules/rules_io.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace {
 

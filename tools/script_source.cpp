@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/global.h"
+#include "state/global.h"
 
 namespace tc::script {
 

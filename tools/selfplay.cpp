@@ -6,18 +6,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "chance/chance.h"
-#include "core/game.h"
-#include "core/global.h"
-#include "core/main.h"
-#include "core/men.h"
 #include "display/metrics.h"
+#include "program/game.h"
+#include "program/main.h"
 #include "records/archive.h"
+#include "records/draws.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "records/settings_file.h"
 #include "rules/validators.h"
 #include "script_source.h"
-#include "settings/settings_file.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc::selfplay {
 

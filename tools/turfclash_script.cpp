@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "core/main.h"
 #include "platform/headless/headless.h"
+#include "program/main.h"
 #include "script_source.h"
 
 int main(int argc, char** argv) {

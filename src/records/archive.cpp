@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/global.h"
+#include "display/boxscore_window.h"
 #include "display/messages.h"
-#include "records/boxscore_window.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/obsolete.h"
 #include "records/record_file.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/global.h"
 #include "records/lines.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "chance/chance.h"
-#include "chance/contact.h"
-#include "core/global.h"
-#include "core/men.h"
 #include "records/lines.h"
+#include "rules/contact.h"
+#include "rules/dice.h"
 #include "rules/rules_io.h"
 #include "rules/validators.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc {
 

@@ -1,12 +1,12 @@
 #include "rules/play_steps.h"
 
-#include "chance/chance.h"
-#include "core/global.h"
-#include "core/lineup.h"
-#include "core/men.h"
 #include "records/lines.h"
 #include "rules/action.h"
+#include "rules/dice.h"
 #include "rules/rules_io.h"
+#include "state/global.h"
+#include "state/lineup.h"
+#include "state/men.h"
 
 namespace tc {
 

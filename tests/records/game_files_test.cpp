@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc {

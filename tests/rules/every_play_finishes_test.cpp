@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "core/global.h"
-#include "core/lineup.h"
-#include "core/men.h"
 #include "records/lines.h"
 #include "rules/action.h"
 #include "rules/play_steps.h"
 #include "rules/rules_io.h"
+#include "state/global.h"
+#include "state/lineup.h"
+#include "state/men.h"
 #include "support/test_support.h"
 
 namespace tc::test {

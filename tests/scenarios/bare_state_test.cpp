@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
-#include "core/global.h"
-#include "core/lineup.h"
+#include "program/game.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "rules/action.h"
 #include "rules/play_steps.h"
 #include "rules/rules_io.h"
 #include "selfplay.h"
+#include "state/global.h"
+#include "state/lineup.h"
 #include "support/test_support.h"
 
 namespace tc {

@@ -1,15 +1,15 @@
-#include "core/callbacks.h"
+#include "program/callbacks.h"
 
-#include "core/global.h"
-#include "core/game_rules.h"
-#include "core/men.h"
 #include "display/carrier_area.h"
 #include "display/items.h"
 #include "display/messages.h"
+#include "display/rules_viewer.h"
+#include "display/settings_window.h"
+#include "program/game_rules.h"
 #include "records/game_files.h"
 #include "rules/play_steps.h"
-#include "settings/rules_viewer.h"
-#include "settings/settings_window.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc {
 

@@ -1,11 +1,11 @@
 // The SETTINGS window's corrections and saving, muting, and the rules viewer's text.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
 #include "display/messages.h"
+#include "display/rules_viewer.h"
+#include "display/settings_window.h"
 #include "records/lines.h"
-#include "settings/rules_viewer.h"
-#include "settings/settings_window.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc::test {

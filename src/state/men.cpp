@@ -1,4 +1,4 @@
-#include "core/men.h"
+#include "state/men.h"
 
 namespace tc {
 

@@ -1,10 +1,10 @@
 #include <array>
 #include <cmath>
 
-#include "chance/chance.h"
-#include "core/global.h"
-#include "rules/rules_io.h"
 #include "records/lines.h"
+#include "rules/dice.h"
+#include "rules/rules_io.h"
+#include "state/global.h"
 
 namespace tc {
 

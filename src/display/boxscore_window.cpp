@@ -1,11 +1,11 @@
-#include "records/boxscore_window.h"
+#include "display/boxscore_window.h"
 
 #include <vector>
 
-#include "core/global.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"
+#include "state/global.h"
 
 namespace tc {
 

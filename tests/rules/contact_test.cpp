@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/game_rules.h"
-#include "chance/contact.h"
-#include "core/global.h"
-#include "core/men.h"
+#include "program/game_rules.h"
 #include "records/lines.h"
+#include "rules/contact.h"
+#include "state/global.h"
+#include "state/men.h"
 #include "support/test_support.h"
 
 namespace tc {

@@ -1,8 +1,8 @@
-#include "chance/chance.h"
+#include "records/draws.h"
 
-#include "core/global.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "state/global.h"
 
 namespace tc {
 

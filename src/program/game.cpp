@@ -1,22 +1,22 @@
-#include "core/game.h"
+#include "program/game.h"
 
 #include <filesystem>
 
-#include "chance/chance.h"
-#include "core/callbacks.h"
-#include "core/cointoss.h"
-#include "core/game_rules.h"
-#include "core/global.h"
-#include "core/lineup.h"
+
 #include "display/field.h"
 #include "display/items.h"
 #include "display/messages.h"
+#include "program/callbacks.h"
+#include "program/cointoss.h"
+#include "program/game_rules.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/replay.h"
 #include "rules/action.h"
 #include "rules/play_steps.h"
+#include "state/global.h"
+#include "state/lineup.h"
 
 namespace tc {
 

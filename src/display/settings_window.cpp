@@ -1,10 +1,10 @@
-#include "settings/settings_window.h"
+#include "display/settings_window.h"
 
-#include "core/global.h"
 #include "display/items.h"
 #include "display/messages.h"
 #include "records/lines.h"
-#include "settings/settings_file.h"
+#include "records/settings_file.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
-#include "settings/settings_file.h"
+#include "records/settings_file.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc {

@@ -1,6 +1,6 @@
-#include "core/lineup.h"
+#include "state/lineup.h"
 
-#include "core/global.h"
+#include "state/global.h"
 
 namespace tc {
 

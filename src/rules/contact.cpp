@@ -1,12 +1,12 @@
-#include "chance/contact.h"
+#include "rules/contact.h"
 
 #include <string>
 
-#include "chance/chance.h"
-#include "core/global.h"
-#include "core/men.h"
 #include "records/lines.h"
+#include "rules/dice.h"
 #include "rules/rules_io.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc {
 

@@ -1,10 +1,10 @@
-#include "core/game_rules.h"
+#include "program/game_rules.h"
 
-#include "chance/chance.h"
-#include "core/global.h"
 #include "display/field.h"
 #include "display/messages.h"
+#include "records/draws.h"
 #include "rules/action.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "core/global.h"
-#include "core/lineup.h"
-#include "core/men.h"
+#include "state/global.h"
+#include "state/lineup.h"
+#include "state/men.h"
 #include "support/test_support.h"
 
 namespace tc::test {

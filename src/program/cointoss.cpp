@@ -1,9 +1,9 @@
-#include "core/cointoss.h"
+#include "program/cointoss.h"
 
-#include "chance/chance.h"
-#include "core/global.h"
 #include "display/announce_draw.h"
 #include "display/items.h"
+#include "records/draws.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -1,10 +1,10 @@
-#include "settings/settings_file.h"
+#include "records/settings_file.h"
 
 #include <vector>
 
-#include "core/global.h"
 #include "records/lines.h"
 #include "records/record_file.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -1,4 +1,4 @@
-#include "core/global.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -1,11 +1,11 @@
-#include "settings/rules_viewer.h"
+#include "display/rules_viewer.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "core/global.h"
 #include "display/items.h"
 #include "records/lines.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "chance/chance.h"
-#include "core/global.h"
-#include "core/men.h"
 #include "display/drawman.h"
+#include "display/rules_viewer.h"
 #include "platform/headless/headless.h"
+#include "records/settings_file.h"
+#include "rules/dice.h"
 #include "rules/validators.h"
-#include "settings/rules_viewer.h"
-#include "settings/settings_file.h"
+#include "state/global.h"
+#include "state/men.h"
 #include "support/test_support.h"
 
 namespace tc {

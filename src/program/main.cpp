@@ -1,16 +1,16 @@
-#include "core/main.h"
+#include "program/main.h"
 
-#include "core/callbacks.h"
-#include "core/game.h"
-#include "core/global.h"
 #include "display/announce_draw.h"
 #include "display/items.h"
 #include "display/messages.h"
 #include "display/metrics.h"
+#include "program/callbacks.h"
+#include "program/game.h"
 #include "records/archive.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
-#include "settings/settings_file.h"
+#include "records/settings_file.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/game_rules.h"
-#include "chance/chance.h"
-#include "core/global.h"
+#include "program/game_rules.h"
+#include "records/draws.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "rules/dice.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc {

@@ -2,7 +2,7 @@
 // given state; the forms without one ask the program's own game (GLOBAL).
 #pragma once
 
-#include "core/global.h"
+#include "state/global.h"
 
 namespace tc {
 
