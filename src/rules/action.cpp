@@ -366,8 +366,11 @@ bool sideCanMove(Global& g) {
                                        {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
         const int oc = g.manCol[m], orow = g.manRow[m];
         for (const auto& dir : DIRS) {
-            for (int d = 1; d <= left; ++d) {
-                const int c = oc + dir[0] * d, r = orow + dir[1] * d;
+            // A segment is charged its columns plus its rows: a diagonal step costs two.
+            const int stepCost = std::abs(dir[0]) + std::abs(dir[1]);
+            for (int len = 1; len * stepCost <= left; ++len) {
+                const int c = oc + dir[0] * len, r = orow + dir[1] * len;
+                const int d = len * stepCost;
                 if (c < 0 || c > 21 || r < 1 || r > 15) break;
                 // The move is tried as the dispatcher makes it, and undone.
                 g.manCol[m] = c;
