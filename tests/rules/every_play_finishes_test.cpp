@@ -27,6 +27,7 @@ protected:
     // RED on offense attacking East from the 40 with a run by the fullback; every man off the
     // field but those a case puts back; the action phase, `side` to move with `squares`.
     void SetUp() override {
+        io.countRefusals = true;
         freshGame();
         g = GLOBAL;
         g.redOnOffense = g.redDefendsWest = g.offenseEastward = true;
