@@ -1,0 +1,114 @@
+#include "records/silent_replay.h"
+
+#include <climits>
+
+#include "core/game.h"
+#include "core/global.h"
+#include "display/metrics.h"
+#include "records/archive.h"
+#include "records/game_files.h"
+#include "records/lines.h"
+
+namespace tc {
+
+void SilentPlatform::showModal(const Window& window) {
+    Shown shown;
+    shown.caption = window.caption;
+    std::string line;
+    bool any = false;
+    for (const Item& i : window.items) {
+        if (i.kind == Item::Kind::Text) {
+            line += i.text;
+            any = true;
+        } else if (i.kind == Item::Kind::NewLine && any) {
+            shown.lines.push_back(rtrim(line));
+            line.clear();
+            any = false;
+        }
+    }
+    if (any) shown.lines.push_back(rtrim(line));
+    windows.push_back(std::move(shown));
+}
+
+namespace {
+
+// The message of the last window that refused the game: its lines between the first (which
+// names the game) and the last (which says the files are unchanged).
+std::string refusal(const SilentPlatform& p) {
+    for (auto it = p.windows.rbegin(); it != p.windows.rend(); ++it) {
+        if (it->lines.empty()) continue;
+        std::string text;
+        for (const std::string& l : it->lines) {
+            if (l.empty()) continue;
+            if (l.find("cannot be replayed") != std::string::npos) continue;
+            if (l.find("archived files are unchanged") != std::string::npos) continue;
+            text += (text.empty() ? "" : " ") + l;
+        }
+        return rtrim(it->caption.substr(it->caption.find_first_not_of(' ') == std::string::npos
+                                            ? 0
+                                            : it->caption.find_first_not_of(' '))) +
+               (text.empty() ? "" : ": " + text);
+    }
+    return "the game cannot be replayed";
+}
+
+}  // namespace
+
+ReplayOutcome replaySilently(const std::string& name,
+                             const std::function<void(ReplayStep)>& observer) {
+    const Global saved = GLOBAL;
+    Platform& before = platform();
+    auto savedEvent = eventObserver;
+    auto savedEnd = endOfPlayObserver;
+    SilentPlatform silent;
+    setPlatform(&silent);
+
+    Global& g = GLOBAL;
+    if (g.squareSize == 0) {  // no screen yet (the command line): metrics of a plain one
+        COLORS();
+        g.screenWidth = silent.screenWidth();
+        g.screenHeight = silent.screenHeight();
+        computeMetrics();
+    }
+    g.muteSound = true;
+
+    ReplayOutcome out;
+    bool ended = false;
+    std::string error;
+    int errorPlay = 0;
+    if (prepareReplay(name)) {
+        // No play is in the shown range: nothing is drawn, paced or sounded.
+        g.firstReplayPlay = INT_MAX;
+        g.lastReplayPlay = 0;
+        eventObserver = [&] {
+            if (observer) observer(ReplayStep::Event);
+        };
+        endOfPlayObserver = [&] {
+            if (GLOBAL.gameOver || GLOBAL.exitPlay || !GLOBAL.replayError.empty()) {
+                ended = true;
+                error = GLOBAL.replayError;
+                errorPlay = GLOBAL.playNumber;
+                if (observer) observer(ReplayStep::EndOfGame);
+            } else if (observer) {
+                observer(ReplayStep::EndOfPlay);
+            }
+        };
+        GAME();
+        out.ok = ended && error.empty();
+        out.problem = error;
+        out.play = errorPlay;
+        if (!ended) out.problem = "the replay did not reach the end of the game";
+    } else {
+        out.problem = refusal(silent);
+        out.noPlays = !silent.windows.empty() && silent.windows.back().caption == " No Replay";
+    }
+    drawLog().close();
+    gameRecord().close();
+    eventObserver = savedEvent;
+    endOfPlayObserver = savedEnd;
+    setPlatform(&before);
+    GLOBAL = saved;
+    return out;
+}
+
+}  // namespace tc
