@@ -12,6 +12,7 @@
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/obsolete.h"
+#include "records/playbyplay_window.h"
 #include "records/record_file.h"
 
 namespace tc {
@@ -104,6 +105,8 @@ void showArchiveWindow(const std::vector<std::string>& rows, int& selection) {
     l.button("Rename", g.colourFirstDownLine, CB_RENAMEGAME);
     l.text(" ");
     l.button("Box Score", g.colourGrass, CB_BOXSCORE);
+    l.text(" ");
+    l.button("Play-by-Play", g.colourGrass, CB_PLAYBYPLAY);
     l.text(" ");
     l.button("Replay");
     l.text("  ");
@@ -454,6 +457,7 @@ bool prepareReplay(const std::string& name) {
 bool GETGAME() {
     Global& g = GLOBAL;
     g.deleteRequested = g.renameRequested = g.boxScoreRequested = g.noReplayPressed = false;
+    clearPlayByPlayRequest();
     int& selection = archiveSelection();
     std::vector<std::string> entries = listArchivedGames();
     std::vector<std::string> rows = listRows(entries);
@@ -478,6 +482,7 @@ bool GETGAME() {
         if (selection < 1 || selection > static_cast<int>(entries.size())) {
             g.gameName = blankName();
             g.deleteRequested = g.renameRequested = g.boxScoreRequested = false;
+            clearPlayByPlayRequest();
             if (yesNoWindow(" Warning", {"No game is selected. Do you", "want to select a game?"},
                             1.25))
                 continue;
@@ -499,6 +504,7 @@ bool GETGAME() {
         }
         const bool boxScore = g.boxScoreRequested;
         g.boxScoreRequested = false;
+        const bool playByPlay = takePlayByPlayRequest();
         // Cut to 40 characters the name would stand for another game (or none).
         if (entry.size() > NAME_LENGTH) {
             alertWindow(" Name Too Long",
@@ -510,6 +516,11 @@ bool GETGAME() {
         g.gameName = fixedText(entry, static_cast<int>(NAME_LENGTH));
         if (boxScore) {
             showBoxScoreWindow(entry);
+            relist();
+            continue;
+        }
+        if (playByPlay) {
+            showPlayByPlayWindow(entry);
             relist();
             continue;
         }

@@ -210,7 +210,7 @@ TEST_F(ArchiveTest, ArchiveWindowLayoutAndExit) {
     EXPECT_EQ(
         windows(ARCHIVE_CAPTION)[0],
         "window \" Select Game from Archive List\" buttons \"Delete\" \"Rename\" \"Box Score\" "
-        "\"Replay\" \"Exit\"");
+        "\"Play-by-Play\" \"Replay\" \"Exit\"");
 
     const Seen* shown = lastSeen(ARCHIVE_CAPTION);
     ASSERT_NE(shown, nullptr);
@@ -219,11 +219,12 @@ TEST_F(ArchiveTest, ArchiveWindowLayoutAndExit) {
     EXPECT_EQ(shown->window.height, 364);
     EXPECT_EQ(shown->window.background, g.colourZoneShade);
     std::vector<const Item*> b = buttonsOf(shown->window);
-    ASSERT_EQ(b.size(), 5u);
+    ASSERT_EQ(b.size(), 6u);
     const std::vector<std::pair<std::string, std::optional<Rgb>>> expected = {
         {"Delete", g.colourBrightRed},
         {"Rename", g.colourFirstDownLine},
         {"Box Score", g.colourGrass},
+        {"Play-by-Play", g.colourGrass},  // beside the box score: the game told play by play
         {"Replay", std::nullopt},
         {"Exit", g.colourZoneShade}};
     for (std::size_t i = 0; i < b.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/game.h"
+#include "records/archive.h"
 #include "records/archive_commands.h"
 #include "records/game_files.h"
 #include "records/playbyplay.h"
@@ -316,6 +317,79 @@ TEST(Story, AgreesWithTheLiveBoxScoreOfSelfPlayedGames) {
     // The games hold what is being checked.
     EXPECT_GT(interceptions, 0);
     EXPECT_GT(fumbles, 0);
+}
+
+}  // namespace
+}  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+const std::string OPEN_PLAY_BY_PLAY = R"(
+autook on
+press "Archived Games"
+select 1
+press "Play-by-Play"
+)";
+
+TEST(PlayByPlayWindow, ShowsTheGameAndSavesItBesideTheArchivedGame) {
+    Scenario s;
+    playFixture(s, "pass_interception.script");
+    s.run(OPEN_PLAY_BY_PLAY + R"(
+press "Save as Text"
+press "RETURN"
+press "Exit"
+press "QUIT"
+)", true);
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_TRUE(s.has(R"(window " Play-by-Play: pass and interception" buttons "Save as Text" "RETURN")"))
+        << s.all();
+    EXPECT_TRUE(s.has(R"(window " Play-by-Play Saved" | "The play-by-play was saved as" | "archived games/pass and interception play-by-play.txt" buttons "OK")"))
+        << s.all();
+    EXPECT_EQ(s.file("archived games/pass and interception play-by-play.txt"),
+              fixture("pass_interception.txt"));
+    // The text file is no archived game: the list is as it was.
+    EXPECT_EQ(listArchivedGames(), std::vector<std::string>{"pass and interception"});
+}
+
+TEST(PlayByPlayWindow, AFileThatCannotBeWrittenIsReportedAndNothingIsLost) {
+    Scenario s;
+    playFixture(s, "scramble.script");
+    const std::string record = s.file("archived games/scramble and sack_game.txt");
+    std::filesystem::create_directory(s.dir.path() / "archived games" / "scramble and sack play-by-play.txt");
+    s.run(OPEN_PLAY_BY_PLAY + R"(
+press "Save as Text"
+press "RETURN"
+press "Exit"
+press "QUIT"
+)", true);
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_TRUE(s.has(R"(window " Problem Saving File" | ""archived games/scramble and sack play-by-play.txt" could not be written." | "The archived game is unchanged." buttons "OK")"))
+        << s.all();
+    EXPECT_EQ(s.file("archived games/scramble and sack_game.txt"), record);
+}
+
+TEST(PlayByPlayWindow, NothingSelectedAsksAsTheOtherButtonsDo) {
+    Scenario s;
+    playFixture(s, "scramble.script");
+    archiveSelection() = 0;
+    s.run(R"(
+autook on
+press "Archived Games"
+press "Play-by-Play"
+press "Yes"
+select 1
+press "Box Score"
+press "Return"
+press "Exit"
+press "QUIT"
+)", true);
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_TRUE(s.has(R"(window " Warning" | "No game is selected. Do you" | "want to select a game?" buttons "Yes" "No")"));
+    // The forgotten request does not come back with the next button.
+    EXPECT_FALSE(s.has(R"(window " Play-by-Play: scramble and sack" buttons "Save as Text" "RETURN")"));
+    EXPECT_TRUE(s.has(R"(window " Box Score" | " Incomplete Game" | " Number of Plays = 1" | " Red Team Starts on Offense" | " Yellow Team Defends East Goal" | "                    Red    Yellow" | " First Downs          0       0" | " Runs                 1       0" | " Running Yardage     -2       0" | " Passes               0       0" | " Passes Completed     0       0" | " Passes Intercepted   0       0" | " Passing Yardage      0       0" | " Fumbles              0       0" | " Fumbles Lost         0       0" buttons "Return")"))
+        << s.all();
 }
 
 }  // namespace
