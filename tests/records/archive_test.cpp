@@ -512,7 +512,7 @@ TEST_F(ArchiveTest, BoxScoreWindowShowsLinesOneTwoAndFourToSixteen) {
         const std::string shown = rtrim(lines[static_cast<std::size_t>(n - 1)]);
         if (!shown.empty()) expected += " | \"" + shown + "\"";
     }
-    expected += " buttons \"Return\"";
+    expected += " buttons \"Save Picture\" \"Return\"";
     ASSERT_EQ(windows(" Box Score").size(), 1u);
     EXPECT_EQ(windows(" Box Score")[0], expected);
     EXPECT_NE(expected.find("1234"), std::string::npos);
@@ -520,7 +520,7 @@ TEST_F(ArchiveTest, BoxScoreWindowShowsLinesOneTwoAndFourToSixteen) {
 
     const Seen* shown = lastSeen(" Box Score");
     EXPECT_EQ(shown->window.width, 390);
-    EXPECT_EQ(shown->window.height, 470);
+    EXPECT_EQ(shown->window.height, 470 + DRIVE_CHART_HEIGHT + 10);  // the lines, then the drive chart
     EXPECT_EQ(shown->window.background, (Rgb{240, 240, 240}));
     EXPECT_EQ(shown->window.items.front().kind, Item::Kind::Font);
     EXPECT_EQ(shown->window.items.front().text, "Courier New");

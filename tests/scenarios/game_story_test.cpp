@@ -9,6 +9,8 @@
 #include "core/game.h"
 #include "records/archive.h"
 #include "records/archive_commands.h"
+#include "records/boxscore_window.h"
+#include "display/drive_chart.h"
 #include "records/game_files.h"
 #include "records/playbyplay.h"
 #include "scenarios/scenario.h"
@@ -388,8 +390,110 @@ press "QUIT"
     EXPECT_TRUE(s.has(R"(window " Warning" | "No game is selected. Do you" | "want to select a game?" buttons "Yes" "No")"));
     // The forgotten request does not come back with the next button.
     EXPECT_FALSE(s.has(R"(window " Play-by-Play: scramble and sack" buttons "Save as Text" "RETURN")"));
-    EXPECT_TRUE(s.has(R"(window " Box Score" | " Incomplete Game" | " Number of Plays = 1" | " Red Team Starts on Offense" | " Yellow Team Defends East Goal" | "                    Red    Yellow" | " First Downs          0       0" | " Runs                 1       0" | " Running Yardage     -2       0" | " Passes               0       0" | " Passes Completed     0       0" | " Passes Intercepted   0       0" | " Passing Yardage      0       0" | " Fumbles              0       0" | " Fumbles Lost         0       0" buttons "Return")"))
+    EXPECT_TRUE(s.has(R"(window " Box Score" | " Incomplete Game" | " Number of Plays = 1" | " Red Team Starts on Offense" | " Yellow Team Defends East Goal" | "                    Red    Yellow" | " First Downs          0       0" | " Runs                 1       0" | " Running Yardage     -2       0" | " Passes               0       0" | " Passes Completed     0       0" | " Passes Intercepted   0       0" | " Passing Yardage      0       0" | " Fumbles              0       0" | " Fumbles Lost         0       0" buttons "Save Picture" "Return")"))
         << s.all();
+}
+
+}  // namespace
+}  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+// The Box Score window's drive chart: painted in the window and, with "Save Picture", through
+// the platform beside the archived game.
+TEST(DriveChartWindow, SavePictureWritesTheChartBesideTheGame) {
+    Scenario s;
+    playFixture(s, "run_fumble.script");
+    s.run(R"(
+autook on
+press "Archived Games"
+select 1
+press "Box Score"
+press "Save Picture"
+press "Return"
+press "Exit"
+press "QUIT"
+)", true);
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_TRUE(s.has(R"(picture "archived games/run and fumble drive chart.png" 360x170)")) << s.all();
+    EXPECT_TRUE(s.has(R"(window " Picture Saved" | "The drive chart was saved as" | "archived games/run and fumble drive chart.png" buttons "OK")"))
+        << s.all();
+    // Two bars: RED from its 20 to the fumble at its 40, YELLOW at the RED 38.
+    const DriveChartLayout l = driveChartLayout(DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, 2);
+    std::vector<headless::DrawCall> bars;
+    for (const headless::DrawCall& c : s.platform.pictureCanvas.calls)
+        if (c.op == headless::DrawCall::Op::FillRect &&
+            (c.colour == GLOBAL.colourRed || c.colour == GLOBAL.colourYellow))
+            bars.push_back(c);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].colour, GLOBAL.colourRed);
+    EXPECT_EQ(bars[0].x1, l.xOf(20));
+    EXPECT_EQ(bars[0].x2, l.xOf(40));
+    EXPECT_EQ(bars[0].y1, l.barTop(0));
+    EXPECT_EQ(bars[1].colour, GLOBAL.colourYellow);
+    EXPECT_EQ(bars[1].x1, l.xOf(38));
+    EXPECT_EQ(bars[1].y1, l.barTop(1));
+    const std::string words = [&] {
+        std::string w;
+        for (const headless::DrawCall& c : s.platform.pictureCanvas.calls)
+            if (c.op == headless::DrawCall::Op::Text) w += c.text + " ";
+        return w;
+    }();
+    EXPECT_NE(words.find("FUMBLE"), std::string::npos) << words;
+    EXPECT_NE(words.find("LEFT"), std::string::npos) << words;
+}
+
+TEST(DriveChartWindow, APictureThatCannotBeWrittenIsReported) {
+    Scenario s;
+    playFixture(s, "touchdown.script");
+    s.platform.picturesSaved = false;
+    s.run(R"(
+autook on
+press "Archived Games"
+select 1
+press "Box Score"
+press "Save Picture"
+press "Return"
+press "Exit"
+press "QUIT"
+)", true);
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_TRUE(s.has(R"(window " Problem Saving File" | ""archived games/touchdown run drive chart.png" could not be written." | "The archived game is unchanged." buttons "OK")"))
+        << s.all();
+}
+
+TEST(DriveChart, EveryKindOfEndHasItsWord) {
+    for (DriveEnd e : {DriveEnd::Downs, DriveEnd::FumbleLost, DriveEnd::Interception,
+                       DriveEnd::Touchdown, DriveEnd::Safety, DriveEnd::GameLeft})
+        EXPECT_FALSE(driveEndMark(e).empty());
+    // Many drives make thinner bars that still fit the chart.
+    for (std::size_t n : {1u, 5u, 14u, 40u, 150u}) {
+        const DriveChartLayout l = driveChartLayout(DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, n);
+        EXPECT_GE(l.barHeight, 2);
+        if (n <= 40) EXPECT_LE(l.barTop(static_cast<int>(n) - 1) + l.barHeight, DRIVE_CHART_HEIGHT) << n;
+    }
+}
+
+// The committed fixture archive (used by the Qt tests and the program's own command-line test)
+// is exactly what the fixture scripts play.
+TEST(Story, TheFixtureArchiveIsWhatTheScriptsPlay) {
+    const std::string archive = std::string(TURFCLASH_SOURCE_DIR) + "/tests/fixtures/archive/archived games/";
+    struct Game {
+        const char* script;
+        const char* name;
+    };
+    for (const Game& game : {Game{"run_fumble.script", "run and fumble"},
+                             Game{"pass_interception.script", "pass and interception"},
+                             Game{"scramble.script", "scramble and sack"},
+                             Game{"touchdown.script", "touchdown run"}}) {
+        Scenario s;
+        playFixture(s, game.script);
+        for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"})
+            EXPECT_EQ(readFile(archivedPath(game.name, suffix)),
+                      readFile(archive + game.name + suffix))
+                << game.name << suffix;
+    }
 }
 
 }  // namespace
