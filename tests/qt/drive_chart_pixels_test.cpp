@@ -158,3 +158,65 @@ TEST(ProgramCommandLine, WorksWithoutADisplay) {
 
 }  // namespace
 }  // namespace tc::test
+
+#include <QDialog>
+#include <QPushButton>
+
+#include "display/metrics.h"
+#include "records/archive.h"
+#include "records/game_files.h"
+#include "qt_test_util.h"
+
+namespace tc::test {
+namespace {
+
+// The Box Score window in the Qt program: the drive chart under the lines shows the RED bar,
+// and both buttons lie inside the window; the archive window's six buttons fit its width.
+TEST(DriveChartPixels, TheBoxScoreWindowShowsTheChartAndTheArchiveWindowItsButtons) {
+    FixtureArchive archive;
+    freshGame();
+    qt::QtPlatform platform;
+    setPlatform(&platform);
+    int redPixels = 0;
+    std::vector<std::string> outside;
+    auto checkButtons = [&outside](QDialog* dlg) {
+        for (QPushButton* b : dlg->findChildren<QPushButton*>()) {
+            const QRect r(b->mapTo(dlg, QPoint(0, 0)), b->size());
+            if (!dlg->rect().contains(r)) outside.push_back(b->text().toStdString());
+        }
+    };
+    platform.onWindowShown = [&](QWidget* w) {
+        auto* dlg = qobject_cast<QDialog*>(w);
+        if (!dlg) return;
+        checkButtons(dlg);
+        if (dlg->windowTitle().contains(QStringLiteral("Box Score"))) {
+            const QImage shot = dlg->grab().toImage();
+            if (const char* keep = std::getenv("TURFCLASH_KEEP_CHART"))
+                shot.save(QString::fromStdString(std::string(keep) + ".window.png"), "PNG");
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixelColor(x, y) == rgb(GLOBAL.colourRed)) ++redPixels;
+        }
+        if (QPushButton* exit = dlg->windowTitle().contains(QStringLiteral("Archive List"))
+                                    ? qt::test::findButton(dlg, QStringLiteral("Exit"))
+                                    : nullptr)
+            qt::test::click(exit);
+        else
+            dlg->close();
+    };
+    showBoxScoreWindow("run and fumble");
+    // The RED drive's bar, 20 yards long, at least 8 pixels high.
+    const DriveChartLayout l = driveChartLayout(DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, 2);
+    EXPECT_GE(redPixels, (l.xOf(40) - l.xOf(20) - 2) * (l.barHeight - 2));
+    EXPECT_TRUE(outside.empty()) << outside.front();
+
+    outside.clear();
+    archiveSelection() = 0;
+    GLOBAL.replayMode = true;
+    EXPECT_FALSE(GETGAME());  // closed at once: back to the title window
+    EXPECT_TRUE(outside.empty()) << outside.front();
+    setPlatform(nullptr);
+}
+
+}  // namespace
+}  // namespace tc::test
