@@ -320,8 +320,15 @@ private:
             std::vector<std::string> closing;
             if (G.gameOver) {
                 const bool safety = rtrim(G.scoreType) != "touchdown";
-                if (safety) {
+                if (safety && G.redWon != drive_.red) {
                     endDrive(DriveEnd::Safety, eastward_ ? 0 : 100);
+                } else if (safety) {
+                    // The side that took the ball was downed in its own end zone.
+                    endDrive(interception_ ? DriveEnd::Interception : DriveEnd::FumbleLost, lostAt_);
+                    drive_ = Drive{};
+                    drive_.red = !G.redWon;
+                    drive_.startYard = lostAt_;
+                    endDrive(DriveEnd::Safety, eastward_ ? 100 : 0);
                 } else if (G.redWon == drive_.red) {
                     const int gain = eastward_ ? 100 - scrimLine_ : scrimLine_;
                     closing.push_back("Gain of " + plural(gain, "yard", "yards") + ".");

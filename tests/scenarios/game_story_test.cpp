@@ -313,6 +313,19 @@ TEST(Story, AgreesWithTheLiveBoxScoreOfSelfPlayedGames) {
         // One paragraph a play, numbered in order.
         for (int p = 1; p < GLOBAL.playNumber; ++p)
             EXPECT_NE(story.text.find("\nPlay " + std::to_string(p) + ". "), std::string::npos) << p;
+        // The possessions: the sides take turns, a drive after a turnover on downs starts
+        // where the last one ended (after a turnover the return lies between them), and the
+        // last one ends as the game did.
+        ASSERT_FALSE(story.drives.empty());
+        for (std::size_t d = 1; d < story.drives.size(); ++d) {
+            EXPECT_NE(story.drives[d].red, story.drives[d - 1].red) << d;
+            if (story.drives[d - 1].end == DriveEnd::Downs)
+                EXPECT_EQ(story.drives[d].startYard, story.drives[d - 1].endYard) << d;
+        }
+        const DriveEnd last = story.drives.back().end;
+        const bool scored = last == DriveEnd::Touchdown || last == DriveEnd::Safety;
+        EXPECT_EQ(scored, story.text.find("\nFinal: ") != std::string::npos);
+        if (last == DriveEnd::Touchdown) EXPECT_TRUE(story.drives.back().endYard == 0 || story.drives.back().endYard == 100);
         interceptions += boxPair(box, " Passes Intercepted");
         fumbles += boxPair(box, " Fumbles  ");
     }
