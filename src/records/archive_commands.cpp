@@ -81,6 +81,7 @@ std::string commandLineHelp() {
            "  --list               the names of the archived games, one a line\n"
            "  --box-score NAME     the box score of the archived game NAME\n"
            "  --play-by-play NAME  the game's plays, one paragraph a play\n"
+           "  --play-by-play       the same for the game just played (in \"new game/\")\n"
            "  --check NAME         replays the game unseen: \"ok\", or where it stops and why\n"
            "  --check --all        the same for every archived game\n"
            "  --help               this text\n"
@@ -95,6 +96,17 @@ int runArchiveCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (cmd == "--help" || cmd == "-h") {
         out << commandLineHelp();
         return 0;
+    }
+    if (cmd == "--play-by-play" && args.size() == 1) {
+        // The game just finished, in "new game/".
+        SilentPlatform silent;
+        setPlatform(&silent);
+        const GameStory story = tellCurrentGame();
+        setPlatform(nullptr);
+        out << story.text;
+        if (story.outcome.ok) return 0;
+        err << "turfclash: " << NEW_GAME_DIR << ": " << story.outcome.problem << "\n";
+        return 1;
     }
     const bool takesName = cmd != "--list";
     if ((takesName && args.size() != 2) || (!takesName && args.size() != 1)) {

@@ -104,7 +104,7 @@ private:
 
     void begin(const Global& s) {
         story.redDefendsWest = s.redDefendsWest;
-        out_ << "The game \"" << name_ << "\"\n";
+        out_ << name_ << "\n";
         out_ << wrapParagraph(std::string(team(s.redOnOffense)) + " wins the toss and has the ball first. RED defends the " +
                                   (s.redDefendsWest ? "West" : "East") + " goal, YELLOW the " +
                                   (s.redDefendsWest ? "East" : "West") + " goal.")
@@ -436,16 +436,27 @@ std::string wrapParagraph(const std::string& text, std::size_t width) {
     return out;
 }
 
-GameStory tellGame(const std::string& name) {
-    Storyteller teller(rtrim(name));
-    teller.story.outcome =
-        replaySilently(name, [&teller](ReplayStep kind) { teller.step(kind); });
+namespace {
+
+GameStory tell(const std::string& name, bool currentGame) {
+    const std::string title = currentGame ? "The current game (\"" + NEW_GAME_DIR + "/\")"
+                                          : "The game \"" + rtrim(name) + "\"";
+    Storyteller teller(title);
+    teller.story.outcome = replaySilently(name, currentGame,
+                                          [&teller](ReplayStep kind) { teller.step(kind); });
     GameStory story = teller.story;
     story.text = teller.text();
-    if (!story.outcome.ok && !story.outcome.noPlays && teller.story.drives.empty() &&
-        story.text.empty())
-        story.text = "The game \"" + rtrim(name) + "\" cannot be replayed: " + story.outcome.problem + "\n";
+    if (story.text.empty())
+        story.text = title + (story.outcome.noPlays ? " has no completed play.\n"
+                                                    : " cannot be replayed: " +
+                                                          story.outcome.problem + "\n");
     return story;
 }
+
+}  // namespace
+
+GameStory tellGame(const std::string& name) { return tell(name, false); }
+
+GameStory tellCurrentGame() { return tell("", true); }
 
 }  // namespace tc

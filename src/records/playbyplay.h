@@ -32,6 +32,8 @@ struct GameStory {
 
 // The story of the archived game called name.
 GameStory tellGame(const std::string& name);
+// The story of the game in "new game/": the game just finished (or left).
+GameStory tellCurrentGame();
 
 // "RED 20", "midfield", "YELLOW 5", "the RED end zone": a yard coordinate in the game's terms
 // (the West half belongs to the side that defends the West goal).

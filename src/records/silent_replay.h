@@ -28,6 +28,11 @@ struct ReplayOutcome {
 // reads GLOBAL and the two record files (gameRecord(), drawLog()) when it is called.
 ReplayOutcome replaySilently(const std::string& name,
                              const std::function<void(ReplayStep)>& observer = {});
+// The same for the game in "new game/" (the game just finished, archived or not).
+ReplayOutcome replayCurrentGameSilently(const std::function<void(ReplayStep)>& observer = {});
+// Either of the two: the archived game called name, or the current game.
+ReplayOutcome replaySilently(const std::string& name, bool currentGame,
+                             const std::function<void(ReplayStep)>& observer);
 
 // A platform for work without a screen: no drawing, no sound, every window closed at once
 // (its lines are kept), a clock that runs fast so that no pause waits.

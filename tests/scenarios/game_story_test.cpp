@@ -511,3 +511,31 @@ TEST(Story, TheFixtureArchiveIsWhatTheScriptsPlay) {
 
 }  // namespace
 }  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    const std::size_t at = s.find(from);
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+// The game just played and not archived is told from "new game/", the same as when archived.
+TEST(CommandLine, PlayByPlayOfTheGameJustPlayed) {
+    Scenario s;
+    Outcome r = command({"--play-by-play"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("new game"), std::string::npos) << r.err;
+
+    s.run(replaced(fixture("pass_interception.script"), "press \"SAVE\"", "press \"Exit Without Saving\""));
+    ASSERT_TRUE(s.quit) << s.all();
+    r = command({"--play-by-play"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, replaced(fixture("pass_interception.txt"), "The game \"pass and interception\"",
+                              "The current game (\"new game/\")"));
+    EXPECT_EQ(tellCurrentGame().drives.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tc::test
