@@ -23,12 +23,18 @@ DriveChartLayout driveChartLayout(int width, int height, std::size_t drives) {
 
 std::string driveEndMark(DriveEnd end) {
     switch (end) {
-        case DriveEnd::Touchdown: return "TD";
-        case DriveEnd::Safety: return "SAFETY";
-        case DriveEnd::Interception: return "INT";
-        case DriveEnd::FumbleLost: return "FUMBLE";
-        case DriveEnd::Downs: return "DOWNS";
-        case DriveEnd::GameLeft: return "LEFT";
+        case DriveEnd::Touchdown:
+            return "TD";
+        case DriveEnd::Safety:
+            return "SAFETY";
+        case DriveEnd::Interception:
+            return "INT";
+        case DriveEnd::FumbleLost:
+            return "FUMBLE";
+        case DriveEnd::Downs:
+            return "DOWNS";
+        case DriveEnd::GameLeft:
+            return "LEFT";
     }
     return "";
 }

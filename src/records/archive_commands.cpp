@@ -1,11 +1,10 @@
 #include "records/archive_commands.h"
 
-#include "records/record_file.h"
-
 #include "core/global.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/playbyplay.h"
+#include "records/record_file.h"
 #include "records/silent_replay.h"
 
 namespace tc {

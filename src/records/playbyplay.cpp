@@ -16,8 +16,8 @@ const char* const OFFENSE_LABELS[12] = {"",   "T1", "T2", "G1", "G2", "G3",
                                         "TE", "SE", "Q",  "F",  "H",  "T"};
 const char* const DEFENSE_LABELS[12] = {"",   "T1", "T2", "G1", "G2", "G3",
                                         "L1", "B1", "L2", "L3", "B2", "S"};
-const char* const CARRIERS[12] = {"", "", "", "", "", "", "", "", "quarterback", "fullback",
-                                  "halfback", "tailback"};
+const char* const CARRIERS[12] = {
+    "", "", "", "", "", "", "", "", "quarterback", "fullback", "halfback", "tailback"};
 
 bool red(int man) { return man >= 1 && man <= 11; }
 int position(int man) { return man > 11 ? man - 11 : man; }
@@ -105,9 +105,10 @@ private:
     void begin(const Global& s) {
         story.redDefendsWest = s.redDefendsWest;
         out_ << name_ << "\n";
-        out_ << wrapParagraph(std::string(team(s.redOnOffense)) + " wins the toss and has the ball first. RED defends the " +
-                                  (s.redDefendsWest ? "West" : "East") + " goal, YELLOW the " +
-                                  (s.redDefendsWest ? "East" : "West") + " goal.")
+        out_ << wrapParagraph(std::string(team(s.redOnOffense)) +
+                              " wins the toss and has the ball first. RED defends the " +
+                              (s.redDefendsWest ? "West" : "East") + " goal, YELLOW the " +
+                              (s.redDefendsWest ? "East" : "West") + " goal.")
              << "\n";
         drive_ = Drive{};
         drive_.red = s.redOnOffense;
@@ -168,7 +169,8 @@ private:
         if (B.ballInAir && !A.ballInAir) {
             const bool contest = A.redManAtBall != 0 && A.yellowManAtBall != 0;
             if (A.incompletePass) {
-                say(std::string(contest ? "Both sides reach the ball: " : "Nobody reaches the ball: ") +
+                say(std::string(contest ? "Both sides reach the ball: "
+                                        : "Nobody reaches the ball: ") +
                     "the pass falls incomplete.");
             } else if (A.manWithBall != 0 && red(A.manWithBall) == playRed_) {
                 say(std::string(contest ? "In a contest for the ball, the" : "The") +
@@ -280,7 +282,8 @@ private:
         ++drive_.plays;
         const int dir = eastward_ ? 1 : -1;
         if (E.turnover) {
-            closing.push_back(std::string(team(N.redOnOffense)) + " takes over at " + place(N.scrimLine) + ".");
+            closing.push_back(std::string(team(N.redOnOffense)) + " takes over at " +
+                              place(N.scrimLine) + ".");
             endDrive(interception_ ? DriveEnd::Interception : DriveEnd::FumbleLost, lostAt_);
         } else {
             if (E.incompletePass) {
@@ -324,7 +327,8 @@ private:
                     endDrive(DriveEnd::Safety, eastward_ ? 0 : 100);
                 } else if (safety) {
                     // The side that took the ball was downed in its own end zone.
-                    endDrive(interception_ ? DriveEnd::Interception : DriveEnd::FumbleLost, lostAt_);
+                    endDrive(interception_ ? DriveEnd::Interception : DriveEnd::FumbleLost,
+                             lostAt_);
                     drive_ = Drive{};
                     drive_.red = !G.redWon;
                     drive_.startYard = lostAt_;
@@ -335,7 +339,8 @@ private:
                     endDrive(DriveEnd::Touchdown, eastward_ ? 100 : 0);
                 } else {
                     // The defense scored with the ball it took: its return is a drive too.
-                    endDrive(interception_ ? DriveEnd::Interception : DriveEnd::FumbleLost, lostAt_);
+                    endDrive(interception_ ? DriveEnd::Interception : DriveEnd::FumbleLost,
+                             lostAt_);
                     drive_ = Drive{};
                     drive_.red = G.redWon;
                     drive_.startYard = lostAt_;
@@ -354,16 +359,15 @@ private:
         }
         out_ << "\n";
         if (broken)
-            out_ << wrapParagraph("The replay stops at play " + std::to_string(G.playNumber) + ": " +
-                                  G.replayError)
+            out_ << wrapParagraph("The replay stops at play " + std::to_string(G.playNumber) +
+                                  ": " + G.replayError)
                  << "\n";
         else if (G.gameOver)
             out_ << "Final: " << team(G.redWon) << " wins with a "
                  << (rtrim(G.scoreType) == "touchdown" ? "touchdown" : "safety") << ".\n";
         else
             out_ << "The game was left unfinished after "
-                 << plural(G.playNumber - 1, "completed play", "completed plays")
-                 << ".\n";
+                 << plural(G.playNumber - 1, "completed play", "completed plays") << ".\n";
     }
 
     std::string name_;
@@ -385,7 +389,6 @@ private:
     std::string header_;
     std::vector<std::string> sentences_;
     Drive drive_;
-
 };
 
 }  // namespace
@@ -412,12 +415,18 @@ std::string downAndDistance(int down, int scrimLine, int firstDownLine, bool eas
 
 std::string driveEndName(DriveEnd end) {
     switch (end) {
-        case DriveEnd::Downs: return "turnover on downs";
-        case DriveEnd::FumbleLost: return "fumble lost";
-        case DriveEnd::Interception: return "interception";
-        case DriveEnd::Touchdown: return "touchdown";
-        case DriveEnd::Safety: return "safety";
-        case DriveEnd::GameLeft: return "game left";
+        case DriveEnd::Downs:
+            return "turnover on downs";
+        case DriveEnd::FumbleLost:
+            return "fumble lost";
+        case DriveEnd::Interception:
+            return "interception";
+        case DriveEnd::Touchdown:
+            return "touchdown";
+        case DriveEnd::Safety:
+            return "safety";
+        case DriveEnd::GameLeft:
+            return "game left";
     }
     return "";
 }
@@ -442,14 +451,14 @@ GameStory tell(const std::string& name, bool currentGame) {
     const std::string title = currentGame ? "The current game (\"" + NEW_GAME_DIR + "/\")"
                                           : "The game \"" + rtrim(name) + "\"";
     Storyteller teller(title);
-    teller.story.outcome = replaySilently(name, currentGame,
-                                          [&teller](ReplayStep kind) { teller.step(kind); });
+    teller.story.outcome =
+        replaySilently(name, currentGame, [&teller](ReplayStep kind) { teller.step(kind); });
     GameStory story = teller.story;
     story.text = teller.text();
     if (story.text.empty())
-        story.text = title + (story.outcome.noPlays ? " has no completed play.\n"
-                                                    : " cannot be replayed: " +
-                                                          story.outcome.problem + "\n");
+        story.text = title + (story.outcome.noPlays
+                                  ? " has no completed play.\n"
+                                  : " cannot be replayed: " + story.outcome.problem + "\n");
     return story;
 }
 

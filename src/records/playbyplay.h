@@ -24,10 +24,10 @@ struct Drive {
 };
 
 struct GameStory {
-    std::string text;            // the play-by-play, lines ending in '\n'
-    std::vector<Drive> drives;   // in the order they happened
+    std::string text;           // the play-by-play, lines ending in '\n'
+    std::vector<Drive> drives;  // in the order they happened
     bool redDefendsWest = false;
-    ReplayOutcome outcome;       // how the replay went
+    ReplayOutcome outcome;  // how the replay went
 };
 
 // The story of the archived game called name.

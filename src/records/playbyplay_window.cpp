@@ -92,8 +92,8 @@ void showPlayByPlayWindow(const std::string& name) {
         saveRequested() = false;
         std::string problem;
         if (savePlayByPlay(entry, story.text, problem))
-            alertWindow(" Play-by-Play Saved", {"The play-by-play was saved as", playByPlayPath(entry)},
-                        1.2);
+            alertWindow(" Play-by-Play Saved",
+                        {"The play-by-play was saved as", playByPlayPath(entry)}, 1.2);
         else
             alertWindow(" Problem Saving File", {problem, "The archived game is unchanged."}, 1.2);
     }

@@ -34,29 +34,28 @@ void SilentPlatform::showModal(const Window& window) {
 
 namespace {
 
-// The message of the last window that refused the game: its lines between the first (which
-// names the game) and the last (which says the files are unchanged).
+// The text without the blanks around it.
+std::string trimmed(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : rtrim(s.substr(first));
+}
+
+// The message of the last window that refused the game: its caption and its lines, less the
+// first (which names the game) and the last (which says the files are unchanged).
 std::string refusal(const SilentPlatform& p) {
     for (auto it = p.windows.rbegin(); it != p.windows.rend(); ++it) {
         if (it->lines.empty()) continue;
         std::string text;
         for (const std::string& l : it->lines) {
-            if (l.empty()) continue;
-            if (l.find("cannot be replayed") != std::string::npos) continue;
-            if (l.find("archived files are unchanged") != std::string::npos) continue;
+            if (l.empty() || l.find("cannot be replayed") != std::string::npos ||
+                l.find("archived files are unchanged") != std::string::npos)
+                continue;
             text += (text.empty() ? "" : " ") + l;
         }
-        return rtrim(it->caption.substr(it->caption.find_first_not_of(' ') == std::string::npos
-                                            ? 0
-                                            : it->caption.find_first_not_of(' '))) +
-               (text.empty() ? "" : ": " + text);
+        return trimmed(it->caption) + (text.empty() ? "" : ": " + text);
     }
     return "the game cannot be replayed";
 }
-
-}  // namespace
-
-namespace {
 
 // The preparation prepareReplay makes for an archived game, for the two files of the game in
 // "new game/", without any window: false with problem set when they cannot be replayed.
@@ -107,7 +106,7 @@ bool prepareCurrentGame(std::string& problem, bool& noPlays) {
         return false;
     }
     g.recordedResult = lines[last - 1].rfind("Score", 0) == 0 ? columns(lines[last - 1], 13, 9)
-                                                               : std::string(9, ' ');
+                                                              : std::string(9, ' ');
     g.playsInGame = plays;
     g.gameName = fixedText("", 40);
     record.rewind();

@@ -18,10 +18,10 @@ namespace tc {
 enum class ReplayStep { Event, EndOfPlay, EndOfGame };
 
 struct ReplayOutcome {
-    bool ok = false;      // the game replayed to the end of its records without a fault
-    int play = 0;         // play at which the replay stopped (0: before the first play)
-    std::string problem;  // the replay's own message when not ok
-    bool noPlays = false; // the record holds no completed play: there is nothing to replay
+    bool ok = false;       // the game replayed to the end of its records without a fault
+    int play = 0;          // play at which the replay stopped (0: before the first play)
+    std::string problem;   // the replay's own message when not ok
+    bool noPlays = false;  // the record holds no completed play: there is nothing to replay
 };
 
 // Replays the archived game called name (as listed) without showing anything. The observer

@@ -42,7 +42,8 @@ struct FixtureArchive {
 QColor rgb(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 std::string colourText(QColor c) {
-    return std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue());
+    return std::to_string(c.red()) + "," + std::to_string(c.green()) + "," +
+           std::to_string(c.blue());
 }
 
 TEST(DriveChartPixels, BarsStandWhereThePossessionsWere) {
@@ -90,13 +91,15 @@ TEST(DriveChartPixels, BarsStandWhereThePossessionsWere) {
     QImage saved(QString::fromStdString(path), "PNG");
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), image);
-    if (const char* keep = std::getenv("TURFCLASH_KEEP_CHART")) image.save(QString::fromStdString(keep), "PNG");
+    if (const char* keep = std::getenv("TURFCLASH_KEEP_CHART"))
+        image.save(QString::fromStdString(keep), "PNG");
     // A folder that does not exist cannot take the picture: false, nothing thrown.
-    EXPECT_FALSE(platform.savePicture((archive.dir.path() / "no such folder" / "x.png").string(),
-                                      W, H, [](Canvas&) {}));
+    EXPECT_FALSE(platform.savePicture((archive.dir.path() / "no such folder" / "x.png").string(), W,
+                                      H, [](Canvas&) {}));
 }
 
-// ---- the real program without a display ----------------------------------------------------------
+// ---- the real program without a display
+// ----------------------------------------------------------
 
 struct Ran {
     int status = -1;
@@ -130,11 +133,13 @@ TEST(ProgramCommandLine, WorksWithoutADisplay) {
     r = runProgram(dir, "--check --all");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out,
-              "pass and interception: ok\nrun and fumble: ok\nscramble and sack: ok\ntouchdown run: ok\n");
+              "pass and interception: ok\nrun and fumble: ok\nscramble and sack: ok\ntouchdown "
+              "run: ok\n");
 
     r = runProgram(dir, "--play-by-play 'scramble and sack'");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, readFile(fs::path(TURFCLASH_SOURCE_DIR) / "tests/fixtures/stories/scramble.txt"));
+    EXPECT_EQ(r.out,
+              readFile(fs::path(TURFCLASH_SOURCE_DIR) / "tests/fixtures/stories/scramble.txt"));
 
     r = runProgram(dir, "--box-score 'touchdown run'");
     EXPECT_EQ(r.status, 0) << r.out;
@@ -163,9 +168,9 @@ TEST(ProgramCommandLine, WorksWithoutADisplay) {
 #include <QPushButton>
 
 #include "display/metrics.h"
+#include "qt_test_util.h"
 #include "records/archive.h"
 #include "records/game_files.h"
-#include "qt_test_util.h"
 
 namespace tc::test {
 namespace {

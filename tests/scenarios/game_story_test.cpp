@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "core/game.h"
+#include "display/drive_chart.h"
 #include "records/archive.h"
 #include "records/archive_commands.h"
 #include "records/boxscore_window.h"
-#include "display/drive_chart.h"
 #include "records/game_files.h"
 #include "records/playbyplay.h"
 #include "scenarios/scenario.h"
@@ -84,10 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two RED plays, the fumble lost at the RED 40; YELLOW takes over at RED 38 (the
         // forward edge of the same square for a side attacking West) and the game is left.
-        DriveCase{"run_fumble.script", "run and fumble",
-                  {{true, 20, 40, 2, DriveEnd::FumbleLost}, {false, 38, 38, 0, DriveEnd::GameLeft}}},
-        DriveCase{"pass_interception.script", "pass and interception",
-                  {{true, 20, 34, 1, DriveEnd::Interception}, {false, 38, 38, 0, DriveEnd::GameLeft}}},
+        DriveCase{
+            "run_fumble.script",
+            "run and fumble",
+            {{true, 20, 40, 2, DriveEnd::FumbleLost}, {false, 38, 38, 0, DriveEnd::GameLeft}}},
+        DriveCase{
+            "pass_interception.script",
+            "pass and interception",
+            {{true, 20, 34, 1, DriveEnd::Interception}, {false, 38, 38, 0, DriveEnd::GameLeft}}},
         DriveCase{"touchdown.script", "touchdown run", {{true, 20, 100, 1, DriveEnd::Touchdown}}}));
 
 TEST(Story, TheReplayLeavesTheProgramAsItWas) {
@@ -117,10 +121,11 @@ TEST(Story, YardsInTheGamesOwnTerms) {
         bool redDefendsWest;
         const char* text;
     };
-    for (const Case& c : {Case{20, true, "RED 20"}, Case{20, false, "YELLOW 20"},
-                          Case{50, true, "midfield"}, Case{62, true, "YELLOW 38"},
-                          Case{100, true, "the YELLOW goal line"}, Case{-4, false, "the YELLOW end zone"},
-                          Case{104, false, "the RED end zone"}, Case{0, true, "the RED goal line"}})
+    for (const Case& c :
+         {Case{20, true, "RED 20"}, Case{20, false, "YELLOW 20"}, Case{50, true, "midfield"},
+          Case{62, true, "YELLOW 38"}, Case{100, true, "the YELLOW goal line"},
+          Case{-4, false, "the YELLOW end zone"}, Case{104, false, "the RED end zone"},
+          Case{0, true, "the RED goal line"}})
         EXPECT_EQ(yardTerms(c.yard, c.redDefendsWest), c.text) << c.yard;
     EXPECT_EQ(downAndDistance(1, 20, 30, true), "1st and 10");
     EXPECT_EQ(downAndDistance(3, 40, 34, false), "3rd and 6");
@@ -145,7 +150,8 @@ Outcome command(const std::vector<std::string>& args) {
 
 // Copies an archived game under a new name, with line `line` (from 1) of its game record
 // replaced.
-void damagedCopy(const std::string& from, const std::string& to, int line, const std::string& with) {
+void damagedCopy(const std::string& from, const std::string& to, int line,
+                 const std::string& with) {
     std::istringstream in(readFile(archivedPath(from, "_game.txt")));
     std::string l, out;
     for (int n = 1; std::getline(in, l); ++n) out += (n == line ? with : l) + "\n";
@@ -272,7 +278,8 @@ int occurrences(std::string text, const std::string& what) {
     for (char& c : text)
         if (c == '\n') c = ' ';
     int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -306,13 +313,15 @@ TEST(Story, AgreesWithTheLiveBoxScoreOfSelfPlayedGames) {
         SCOPED_TRACE("seed " + std::to_string(o.seed) + "\n" + story.text);
         ASSERT_TRUE(story.outcome.ok) << story.outcome.problem;
         const std::string box = readFile(archivedPath(run.name, "_boxScore.txt"));
-        EXPECT_EQ(occurrences(story.text, " pass is intercepted by "), boxPair(box, " Passes Intercepted"));
+        EXPECT_EQ(occurrences(story.text, " pass is intercepted by "),
+                  boxPair(box, " Passes Intercepted"));
         EXPECT_EQ(occurrences(story.text, " recovers the fumble"), boxPair(box, " Fumbles  "));
         EXPECT_EQ(occurrences(story.text, " takes the ball."), boxPair(box, " Fumbles Lost"));
         EXPECT_EQ(occurrences(story.text, " First down."), boxPair(box, " First Downs"));
         // One paragraph a play, numbered in order.
         for (int p = 1; p < GLOBAL.playNumber; ++p)
-            EXPECT_NE(story.text.find("\nPlay " + std::to_string(p) + ". "), std::string::npos) << p;
+            EXPECT_NE(story.text.find("\nPlay " + std::to_string(p) + ". "), std::string::npos)
+                << p;
         // The possessions: the sides take turns, a drive after a turnover on downs starts
         // where the last one ended (after a turnover the return lies between them), and the
         // last one ends as the game did.
@@ -325,7 +334,8 @@ TEST(Story, AgreesWithTheLiveBoxScoreOfSelfPlayedGames) {
         const DriveEnd last = story.drives.back().end;
         const bool scored = last == DriveEnd::Touchdown || last == DriveEnd::Safety;
         EXPECT_EQ(scored, story.text.find("\nFinal: ") != std::string::npos);
-        if (last == DriveEnd::Touchdown) EXPECT_TRUE(story.drives.back().endYard == 0 || story.drives.back().endYard == 100);
+        if (last == DriveEnd::Touchdown)
+            EXPECT_TRUE(story.drives.back().endYard == 0 || story.drives.back().endYard == 100);
         interceptions += boxPair(box, " Passes Intercepted");
         fumbles += boxPair(box, " Fumbles  ");
     }
@@ -355,11 +365,14 @@ press "Save as Text"
 press "RETURN"
 press "Exit"
 press "QUIT"
-)", true);
+)",
+          true);
     ASSERT_TRUE(s.quit) << s.all();
-    EXPECT_TRUE(s.has(R"(window " Play-by-Play: pass and interception" buttons "Save as Text" "RETURN")"))
+    EXPECT_TRUE(
+        s.has(R"(window " Play-by-Play: pass and interception" buttons "Save as Text" "RETURN")"))
         << s.all();
-    EXPECT_TRUE(s.has(R"(window " Play-by-Play Saved" | "The play-by-play was saved as" | "archived games/pass and interception play-by-play.txt" buttons "OK")"))
+    EXPECT_TRUE(s.has(
+        R"(window " Play-by-Play Saved" | "The play-by-play was saved as" | "archived games/pass and interception play-by-play.txt" buttons "OK")"))
         << s.all();
     EXPECT_EQ(s.file("archived games/pass and interception play-by-play.txt"),
               fixture("pass_interception.txt"));
@@ -371,15 +384,18 @@ TEST(PlayByPlayWindow, AFileThatCannotBeWrittenIsReportedAndNothingIsLost) {
     Scenario s;
     playFixture(s, "scramble.script");
     const std::string record = s.file("archived games/scramble and sack_game.txt");
-    std::filesystem::create_directory(s.dir.path() / "archived games" / "scramble and sack play-by-play.txt");
+    std::filesystem::create_directory(s.dir.path() / "archived games" /
+                                      "scramble and sack play-by-play.txt");
     s.run(OPEN_PLAY_BY_PLAY + R"(
 press "Save as Text"
 press "RETURN"
 press "Exit"
 press "QUIT"
-)", true);
+)",
+          true);
     ASSERT_TRUE(s.quit) << s.all();
-    EXPECT_TRUE(s.has(R"(window " Problem Saving File" | ""archived games/scramble and sack play-by-play.txt" could not be written." | "The archived game is unchanged." buttons "OK")"))
+    EXPECT_TRUE(s.has(
+        R"(window " Problem Saving File" | ""archived games/scramble and sack play-by-play.txt" could not be written." | "The archived game is unchanged." buttons "OK")"))
         << s.all();
     EXPECT_EQ(s.file("archived games/scramble and sack_game.txt"), record);
 }
@@ -398,12 +414,16 @@ press "Box Score"
 press "Return"
 press "Exit"
 press "QUIT"
-)", true);
+)",
+          true);
     ASSERT_TRUE(s.quit) << s.all();
-    EXPECT_TRUE(s.has(R"(window " Warning" | "No game is selected. Do you" | "want to select a game?" buttons "Yes" "No")"));
+    EXPECT_TRUE(s.has(
+        R"(window " Warning" | "No game is selected. Do you" | "want to select a game?" buttons "Yes" "No")"));
     // The forgotten request does not come back with the next button.
-    EXPECT_FALSE(s.has(R"(window " Play-by-Play: scramble and sack" buttons "Save as Text" "RETURN")"));
-    EXPECT_TRUE(s.has(R"(window " Box Score" | " Incomplete Game" | " Number of Plays = 1" | " Red Team Starts on Offense" | " Yellow Team Defends East Goal" | "                    Red    Yellow" | " First Downs          0       0" | " Runs                 1       0" | " Running Yardage     -2       0" | " Passes               0       0" | " Passes Completed     0       0" | " Passes Intercepted   0       0" | " Passing Yardage      0       0" | " Fumbles              0       0" | " Fumbles Lost         0       0" buttons "Save Picture" "Return")"))
+    EXPECT_FALSE(
+        s.has(R"(window " Play-by-Play: scramble and sack" buttons "Save as Text" "RETURN")"));
+    EXPECT_TRUE(s.has(
+        R"(window " Box Score" | " Incomplete Game" | " Number of Plays = 1" | " Red Team Starts on Offense" | " Yellow Team Defends East Goal" | "                    Red    Yellow" | " First Downs          0       0" | " Runs                 1       0" | " Running Yardage     -2       0" | " Passes               0       0" | " Passes Completed     0       0" | " Passes Intercepted   0       0" | " Passing Yardage      0       0" | " Fumbles              0       0" | " Fumbles Lost         0       0" buttons "Save Picture" "Return")"))
         << s.all();
 }
 
@@ -427,10 +447,13 @@ press "Save Picture"
 press "Return"
 press "Exit"
 press "QUIT"
-)", true);
+)",
+          true);
     ASSERT_TRUE(s.quit) << s.all();
-    EXPECT_TRUE(s.has(R"(picture "archived games/run and fumble drive chart.png" 360x170)")) << s.all();
-    EXPECT_TRUE(s.has(R"(window " Picture Saved" | "The drive chart was saved as" | "archived games/run and fumble drive chart.png" buttons "OK")"))
+    EXPECT_TRUE(s.has(R"(picture "archived games/run and fumble drive chart.png" 360x170)"))
+        << s.all();
+    EXPECT_TRUE(s.has(
+        R"(window " Picture Saved" | "The drive chart was saved as" | "archived games/run and fumble drive chart.png" buttons "OK")"))
         << s.all();
     // Two bars: RED from its 20 to the fumble at its 40, YELLOW at the RED 38.
     const DriveChartLayout l = driveChartLayout(DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, 2);
@@ -470,9 +493,11 @@ press "Save Picture"
 press "Return"
 press "Exit"
 press "QUIT"
-)", true);
+)",
+          true);
     ASSERT_TRUE(s.quit) << s.all();
-    EXPECT_TRUE(s.has(R"(window " Problem Saving File" | ""archived games/touchdown run drive chart.png" could not be written." | "The archived game is unchanged." buttons "OK")"))
+    EXPECT_TRUE(s.has(
+        R"(window " Problem Saving File" | ""archived games/touchdown run drive chart.png" could not be written." | "The archived game is unchanged." buttons "OK")"))
         << s.all();
 }
 
@@ -484,14 +509,16 @@ TEST(DriveChart, EveryKindOfEndHasItsWord) {
     for (std::size_t n : {1u, 5u, 14u, 40u, 150u}) {
         const DriveChartLayout l = driveChartLayout(DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, n);
         EXPECT_GE(l.barHeight, 2);
-        if (n <= 40) EXPECT_LE(l.barTop(static_cast<int>(n) - 1) + l.barHeight, DRIVE_CHART_HEIGHT) << n;
+        if (n <= 40)
+            EXPECT_LE(l.barTop(static_cast<int>(n) - 1) + l.barHeight, DRIVE_CHART_HEIGHT) << n;
     }
 }
 
 // The committed fixture archive (used by the Qt tests and the program's own command-line test)
 // is exactly what the fixture scripts play.
 TEST(Story, TheFixtureArchiveIsWhatTheScriptsPlay) {
-    const std::string archive = std::string(TURFCLASH_SOURCE_DIR) + "/tests/fixtures/archive/archived games/";
+    const std::string archive =
+        std::string(TURFCLASH_SOURCE_DIR) + "/tests/fixtures/archive/archived games/";
     struct Game {
         const char* script;
         const char* name;
@@ -528,12 +555,14 @@ TEST(CommandLine, PlayByPlayOfTheGameJustPlayed) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("new game"), std::string::npos) << r.err;
 
-    s.run(replaced(fixture("pass_interception.script"), "press \"SAVE\"", "press \"Exit Without Saving\""));
+    s.run(replaced(fixture("pass_interception.script"), "press \"SAVE\"",
+                   "press \"Exit Without Saving\""));
     ASSERT_TRUE(s.quit) << s.all();
     r = command({"--play-by-play"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, replaced(fixture("pass_interception.txt"), "The game \"pass and interception\"",
-                              "The current game (\"new game/\")"));
+    EXPECT_EQ(r.out,
+              replaced(fixture("pass_interception.txt"), "The game \"pass and interception\"",
+                       "The current game (\"new game/\")"));
     EXPECT_EQ(tellCurrentGame().drives.size(), 2u);
 }
 
