@@ -3,6 +3,7 @@
 // damaged archive under --check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -564,6 +565,50 @@ TEST(CommandLine, PlayByPlayOfTheGameJustPlayed) {
               replaced(fixture("pass_interception.txt"), "The game \"pass and interception\"",
                        "The current game (\"new game/\")"));
     EXPECT_EQ(tellCurrentGame().drives.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+// A record cut short after any line, or with any draw missing, ends the unseen replay with the
+// replay's own message (or cleanly, when nothing of the game is lost): it never hangs, never
+// throws, and the story says where it stopped.
+TEST(Story, EveryTruncationOfARecordEndsTheReplayWithAMessage) {
+    Scenario s;
+    playFixture(s, "run_fumble.script");
+    const std::string record = readFile(archivedPath("run and fumble", "_game.txt"));
+    const std::string draws = readFile(archivedPath("run and fumble", "_rNumbers.txt"));
+    auto cutAfter = [](const std::string& text, int lines) {
+        std::size_t at = 0;
+        for (int n = 0; n < lines && at != std::string::npos; ++n) {
+            at = text.find('\n', at);
+            if (at != std::string::npos) ++at;
+        }
+        return at == std::string::npos ? text : text.substr(0, at);
+    };
+    const int recordLines = static_cast<int>(std::count(record.begin(), record.end(), '\n'));
+    const int drawLines = static_cast<int>(std::count(draws.begin(), draws.end(), '\n'));
+    int stopped = 0;
+    for (int k = 0; k < recordLines + drawLines; ++k) {
+        const bool cutRecord = k < recordLines;
+        writeFile(archivedPath("cut", "_game.txt"), cutRecord ? cutAfter(record, k) : record);
+        writeFile(archivedPath("cut", "_rNumbers.txt"),
+                  cutRecord ? draws : cutAfter(draws, k - recordLines));
+        const GameStory story = tellGame("cut");
+        SCOPED_TRACE((cutRecord ? "record cut after line " : "draw log cut after line ") +
+                     std::to_string(cutRecord ? k : k - recordLines));
+        if (story.outcome.ok || story.outcome.noPlays) continue;
+        ++stopped;
+        EXPECT_FALSE(story.outcome.problem.empty());
+        EXPECT_NE(story.text.find(story.outcome.play > 0 ? "The replay stops at play "
+                                                         : "cannot be replayed"),
+                  std::string::npos)
+            << story.text;
+    }
+    EXPECT_GT(stopped, recordLines / 2);
 }
 
 }  // namespace
