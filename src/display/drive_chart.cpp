@@ -59,6 +59,12 @@ void drawDriveChart(Canvas& c, int width, int height, const std::vector<Drive>& 
         const std::string label = y == 0 || y == 100 ? "G" : std::to_string(y <= 50 ? y : 100 - y);
         c.text(x - c.textWidth(label, small) / 2, l.top - 6, label, small, g.colourBlack);
     }
+    if (drives.empty()) {
+        // A game that cannot be replayed has no possessions to show.
+        const std::string none = "No drives: the game cannot be replayed";
+        c.text(l.xOf(50) - c.textWidth(none, small) / 2, l.top + 20, none, small, g.colourBlack);
+        return;
+    }
     FontSpec mark = small;
     mark.height = std::clamp(l.barHeight, 8, 11);
     for (std::size_t i = 0; i < drives.size(); ++i) {

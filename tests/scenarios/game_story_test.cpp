@@ -613,3 +613,38 @@ TEST(Story, EveryTruncationOfARecordEndsTheReplayWithAMessage) {
 
 }  // namespace
 }  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+TEST(DriveChartWindow, AGameThatCannotBeReplayedShowsNoBarsAndSaysWhy) {
+    Scenario s;
+    playFixture(s, "touchdown.script");
+    std::filesystem::remove(archivedPath("touchdown run", "_rNumbers.txt"));
+    s.run(R"(
+autook on
+press "Archived Games"
+select 1
+press "Box Score"
+press "Save Picture"
+press "Return"
+press "Exit"
+press "QUIT"
+)",
+          true);
+    ASSERT_TRUE(s.quit) << s.all();
+    bool said = false;
+    for (const headless::DrawCall& c : s.platform.pictureCanvas.calls) {
+        EXPECT_FALSE(c.op == headless::DrawCall::Op::FillRect &&
+                     (c.colour == GLOBAL.colourRed || c.colour == GLOBAL.colourYellow));
+        said |= c.op == headless::DrawCall::Op::Text &&
+                c.text == "No drives: the game cannot be replayed";
+    }
+    EXPECT_TRUE(said);
+    // The box score itself is shown as ever.
+    EXPECT_TRUE(s.has(R"(picture "archived games/touchdown run drive chart.png" 360x170)"))
+        << s.all();
+}
+
+}  // namespace
+}  // namespace tc::test
