@@ -64,7 +64,7 @@ void continueQuestion() {
     Bar b;
     b.font("arial", 1.2).text(" Continue On To Play ").intField(&g.playNumber, 2);
     b.newLine().newLine().centre().font("", 1.0);
-    b.button("OK", CB_YES);
+    b.button("OK", CB_YES).asDefault();
     b.tab();
     b.button("Quit Replay", nullptr, &g.colourBrightRed);
     w.items = std::move(b.items);
@@ -91,7 +91,7 @@ void liveBar(const std::string& message) {
         b.button("Men", CB_MEN_INGAME, &g.colourMenuButton);
         b.tab().text("   ").font("arial", 1.8).text("OFFENSE:  Line Up Men    ");
         b.font("arial", 1.1).button("Then Click Here to CALL THE PLAY", CB_OFFREADY,
-                                    &g.colourZoneLine);
+                                    &g.colourZoneLine).asDefault();
         b.tab(3);
         exitButton(b);
     } else if (g.offReady) {
@@ -115,7 +115,7 @@ void liveBar(const std::string& message) {
             b.colour(g.colourYellow).text("DEFENSE:  Position Yellow Men    ");
         else
             b.colour(g.colourRed).text("DEFENSE:  Position Red Men       ");
-        b.font("arial", 1.1).button("Click When Done", CB_DEFREADY, &g.colourZoneLine);
+        b.font("arial", 1.1).button("Click When Done", CB_DEFREADY, &g.colourZoneLine).asDefault();
         b.tab(2);
         exitButton(b);
     } else if (g.playActive && !g.playOver) {
@@ -174,7 +174,7 @@ void liveBar(const std::string& message) {
         b.button("Instant Replay", CB_INSTANT_REPLAY, &g.colourFirstDownLine);
         b.tab(3).font("arial", 1.8).colour(g.colourPromptText);
         b.textField(&shown, static_cast<int>(shown.size())).text("    ").tab();
-        b.font("", 1.0).button("Line Up For Next Play", nullptr);
+        b.font("", 1.0).button("Line Up For Next Play", nullptr).asDefault();
         platform().fieldEvent(b.items, onFieldClick);
         writeEndPlay();
         if (!g.instantReplayRequested) ++g.playNumber;
@@ -322,13 +322,19 @@ void FIELD(const std::string& message) {
     // Plays outside the shown range leave the screen black; it is cleared once, not at every
     // replayed event, so the unseen part of a replay runs quickly.
     static bool screenBlack = false;
+    static bool shownBefore = false;  // the replay's previous call was drawn
     if (!g.replayMode) {
         if (!g.fieldWindowOpen) p.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
         g.fieldWindowOpen = false;
         g.replayVisible = false;
         screenBlack = false;
+        shownBefore = false;
     } else {
         g.replayVisible = g.firstReplayPlay <= g.playNumber && g.playNumber <= g.lastReplayPlay;
+        // What is shown starts with the banner blank: a banner left by the plays run unseen
+        // before it (the result of the play before) is not this play's.
+        if (g.replayVisible && !shownBefore) g.bannerText = std::string(41, ' ');
+        shownBefore = g.replayVisible;
         if (g.replayVisible || !screenBlack)
             c.fillRect(1, 1, g.screenWidth, g.screenHeight, g.colourWindowBackground);
         screenBlack = !g.replayVisible;

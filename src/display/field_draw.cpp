@@ -23,6 +23,15 @@ void fillSpan(Canvas& c, int x1, int x2, Rgb colour) {
     c.fillRect(x1, g.fieldTop, x2, g.fieldBottom, colour);
 }
 
+// A man on column 0 or 21 stands beside the field: the strips there are wiped with the field,
+// so nothing drawn beside it outlives one redraw (a replayed move leaves no trail).
+void wipeBesideField(Canvas& c) {
+    const Global& g = GLOBAL;
+    if (g.fieldLeft > 0) c.fillRect(0, 0, g.fieldLeft - 1, g.fieldBottom, g.colourWindowBackground);
+    if (g.fieldRight < g.screenWidth - 1)
+        c.fillRect(g.fieldRight + 1, 0, g.screenWidth - 1, g.fieldBottom, g.colourWindowBackground);
+}
+
 void drawEndZones(Canvas& c) {
     const Global& g = GLOBAL;
     const int sq = g.squareSize;
@@ -218,6 +227,7 @@ void drawFieldPass(Canvas& c) {
     if (g.replayMode && !g.replayVisible) return;
 
     c.fillRect(g.fieldLeft, g.fieldTop, g.fieldRight, g.fieldBottom, g.colourGrass);
+    wipeBesideField(c);
     drawEndZones(c);
     // The area follows the lineup until the snap, then keeps its last value.
     if (!g.playActive)

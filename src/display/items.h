@@ -57,6 +57,15 @@ struct Items {
         i.greyed = greyed;
         return *this;
     }
+    // The last button becomes the one Enter presses.
+    Items& asDefault() {
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (it->kind == Item::Kind::Button) {
+                it->isDefault = true;
+                break;
+            }
+        return *this;
+    }
     Items& intField(int* v, int width, bool readOnly = true) {
         Item& i = add(Item::Kind::IntField);
         i.intVar = v;

@@ -88,6 +88,8 @@ struct Item {
     // without a callback just closes the window.
     std::function<bool()> callback;
     const bool* greyed = nullptr;
+    // The button Enter presses in its window or bar.
+    bool isDefault = false;
 
     // Fields
     int* intVar = nullptr;
@@ -130,6 +132,10 @@ struct Window {
     int x = -1, y = -1;         // -1: centred on the screen
     Rgb background{240, 240, 240};
     std::vector<Item> items;
+    // Escape closes the window as its own close control does (no callback runs) and sets
+    // *escaped, when given, so the caller can leave its values unsaved.
+    bool escapeCloses = false;
+    bool* escaped = nullptr;
 };
 
 class Platform {

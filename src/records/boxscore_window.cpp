@@ -91,6 +91,7 @@ void showBoxScoreWindow(const std::string& name) {
     w.items.push_back(font("", 1.0));
     w.items.push_back(item(Item::Kind::Centre));
     w.items.push_back(item(Item::Kind::Button, "Return"));
+    w.escapeCloses = true;
     platform().showModal(w);
 }
 

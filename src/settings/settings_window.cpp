@@ -23,6 +23,7 @@ void SETTINGS_WINDOW() {
     int radio = speed == "slow" ? 1 : speed == "moderate" ? 2 : speed == "fast" ? 3 : 0;
     bool mute = g.muteSound;
     int minS = g.minSquares, maxS = g.maxSquares;
+    bool escaped = false;  // Escape leaves the settings as they were, unsaved
 
     for (;;) {
         Window w;
@@ -55,7 +56,10 @@ void SETTINGS_WINDOW() {
         muted.toggleVar = &mute;
         items.newLine(3).centre().font("").button("OK");
         w.items = std::move(items.items);
+        w.escapeCloses = true;
+        w.escaped = &escaped;
         platform().showModal(w);
+        if (escaped) return;
         if (!correctLimits(minS, maxS)) break;
     }
     g.minSquares = minS;

@@ -59,7 +59,19 @@ ModalWindow::ModalWindow(const Window& window, QWidget* parent) : QDialog(parent
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, shadow_, shadow_);
     outer->setSpacing(0);
+    buildBody(window, 1.0);
+    escapeCloses_ = window.escapeCloses;
+    escaped_ = window.escaped;
+}
 
+void ModalWindow::buildBody(const Window& window, double scale) {
+    if (body_) {
+        items_.reset();
+        layout()->removeWidget(body_);
+        delete body_;
+        body_ = nullptr;
+    }
+    const WindowStyle& st = window.style;
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("body"));
     QColor bg = toQColor(window.background);
@@ -71,34 +83,74 @@ ModalWindow::ModalWindow(const Window& window, QWidget* parent) : QDialog(parent
         frame->setLineWidth(1);
     }
     body_ = frame;
-    outer->addWidget(frame);
+    layout()->addWidget(frame);
 
-    items_ = std::make_unique<ItemLayout>(body_, bg, [this] { done(QDialog::Accepted); });
+    items_ = std::make_unique<ItemLayout>(body_, bg, [this] { done(QDialog::Accepted); }, scale);
     items_->build(window.items);
 }
 
+ScreenFit fitToScreen(QSize wanted, QSize least, QPoint at, QRect screen, QRect available,
+                      bool framed) {
+    // What a window manager adds around a captioned window: a title bar and thin edges. Not
+    // known before the window is shown, so a generous share is kept free for it.
+    const int titleBar = framed ? 32 : 0;
+    const int edge = framed ? 4 : 0;
+    const QRect room = framed ? available : screen;
+    const int maxW = std::max(1, room.width() - 2 * edge);
+    const int maxH = std::max(1, room.height() - titleBar - edge);
+    ScreenFit fit;
+    if (least.width() > maxW || least.height() > maxH)
+        fit.scale = std::min(static_cast<double>(maxW) / least.width(),
+                             static_cast<double>(maxH) / least.height());
+    const int w = std::max(least.width(), std::min(wanted.width(), maxW));
+    const int h = std::max(least.height(), std::min(wanted.height(), maxH));
+    int x = at.x() >= 0 ? at.x() : screen.x() + (screen.width() - w) / 2;
+    int y = at.y() >= 0 ? at.y() : screen.y() + (screen.height() - h) / 2;
+    // Kept on the screen, its top-left corner first.
+    x = std::max(room.left(), std::min(x, room.left() + room.width() - w - 2 * edge));
+    y = std::max(room.top(), std::min(y, room.top() + room.height() - h - titleBar - edge));
+    fit.geometry = QRect(x, y, w, h);
+    return fit;
+}
+
 void ModalWindow::place(const Window& window) {
-    layout()->activate();
-    QSize fit = sizeHint();
-    QSize least = minimumSizeHint();
-    int w = window.width > 0 ? std::max(window.width + shadow_, least.width()) : fit.width();
-    int h = window.height > 0 ? std::max(window.height + shadow_, least.height()) : fit.height();
-    resize(w, h);
-    QRect screen = screenRect();
-    int x = window.x >= 0 ? window.x : screen.x() + (screen.width() - w) / 2;
-    int y = window.y >= 0 ? window.y : screen.y() + (screen.height() - h) / 2;
-    move(x, y);
+    const QRect screen = screenRect();
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QRect available = s ? s->availableGeometry() : screen;
+    const bool framed = !(windowFlags() & Qt::FramelessWindowHint);
+    const QPoint at(window.x, window.y);
+    ScreenFit fit;
+    // Contents too large for the screen are built again at a smaller size, so that every
+    // button stays on the screen; a few rounds, since pictures keep their size.
+    for (int round = 0;; ++round) {
+        layout()->activate();
+        QSize least = minimumSizeHint();
+        QSize wanted = sizeHint();
+        if (window.width > 0) wanted.setWidth(std::max(window.width + shadow_, least.width()));
+        if (window.height > 0) wanted.setHeight(std::max(window.height + shadow_, least.height()));
+        fit = fitToScreen(wanted, least, at, screen, available, framed);
+        if (fit.scale >= 1.0 || round == 3) break;
+        scale_ *= std::max(0.25, fit.scale * 0.97);
+        buildBody(window, scale_);
+    }
+    resize(fit.geometry.size());
+    move(fit.geometry.topLeft());
 }
 
 void ModalWindow::keyPressEvent(QKeyEvent* e) {
-    bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    bool escape = e->key() == Qt::Key_Escape;
-    if (QPushButton* ok = items_->okButton(); ok && (enter || escape)) {
-        // A message with only "OK" is answered from the keyboard too.
-        if (ok->isEnabled()) ok->click();
-        return;
+    const std::string key = keyName(e);
+    if (key == "Escape") {
+        if (escapeCloses_) {
+            // As the window's own close control: no callback runs, nothing is saved.
+            if (escaped_) *escaped_ = true;
+            done(QDialog::Rejected);
+        } else if (QPushButton* ok = items_->okButton(); ok && ok->isEnabled()) {
+            ok->click();  // a message with only "OK" is answered from the keyboard too
+        }
+        return;  // other windows close only through their own controls
     }
-    if (escape) return;  // other windows close only through their own controls
+    if (!key.empty() && items_->pressKey(key)) return;
+    if (key == "Enter") return;  // no default button: Enter does nothing
     QDialog::keyPressEvent(e);
 }
 
@@ -122,6 +174,7 @@ void ModalWindow::resizeEvent(QResizeEvent* e) {
 
 FieldWindow::FieldWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("fieldWindow"));
+    setFocusPolicy(Qt::StrongFocus);  // the play-call keys come to the window
     setWindowTitle(QCoreApplication::applicationName());
     region_ = new GraphicsRegion(1, 1, Qt::black, this);
     region_->setObjectName(QStringLiteral("fieldRegion"));
@@ -151,6 +204,12 @@ void FieldWindow::placeChildren() {
     int rh = region_->image().height();
     region_->move(0, 0);
     bar_->setGeometry(0, rh, width(), std::max(0, height() - rh));
+}
+
+void FieldWindow::keyPressEvent(QKeyEvent* e) {
+    const std::string key = keyName(e);
+    if (!key.empty() && onKey && onKey(key)) return;
+    QWidget::keyPressEvent(e);
 }
 
 void FieldWindow::closeEvent(QCloseEvent* e) {
@@ -269,8 +328,13 @@ void QtPlatform::fieldEvent(const std::vector<Item>& bar,
                 else
                     items.refresh();
             };
+            field_->onKey = [&items](const std::string& key) { return items.pressKey(key); };
+            // Keys go to the field window unless a widget of it holds the focus.
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() != field_.get()) field_->setFocus(Qt::OtherFocusReason);
             announce(field_.get());
             loop.exec();
+            field_->onKey = nullptr;
             region->onPress = nullptr;
             items.finish();
             if (!failure) failure = items.failure();

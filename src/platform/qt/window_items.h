@@ -15,10 +15,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_canvas.h"
 
 class QHBoxLayout;
+class QKeyEvent;
 class QVBoxLayout;
 
 namespace tc::qt {
@@ -91,7 +93,9 @@ private:
 // (or finish() was called) further presses are ignored, so one wait ends on exactly one event.
 class ItemLayout {
 public:
-    ItemLayout(QWidget* body, QColor background, std::function<void()> close);
+    // scale: every font of the window at this share of its size (a window scaled to fit a
+    // small screen).
+    ItemLayout(QWidget* body, QColor background, std::function<void()> close, double scale = 1.0);
     ~ItemLayout();
     ItemLayout(const ItemLayout&) = delete;
     ItemLayout& operator=(const ItemLayout&) = delete;
@@ -111,6 +115,9 @@ public:
 
     // The button of a message window whose only button is "OK"; null otherwise.
     QPushButton* okButton() const { return okButton_; }
+    // Presses the button a key stands for ("Enter", "Q", "5", "=", ...; platform/keys.h), as a
+    // click does. False when no button answers the key, or it is greyed.
+    bool pressKey(const std::string& key);
     // An exception thrown by a callback: the window closed, the waiter rethrows it.
     std::exception_ptr failure() const { return failure_; }
 
@@ -139,6 +146,7 @@ private:
     QWidget* body_;
     QColor background_;
     std::function<void()> close_;
+    double scale_ = 1.0;
     QVBoxLayout* column_ = nullptr;
     std::unique_ptr<Line> line_;
     QFont font_;
@@ -151,7 +159,14 @@ private:
     // Undone when the layout goes: the widgets of a control bar outlive the wait that built them.
     std::vector<QMetaObject::Connection> connections_;
     std::vector<QPointer<GraphicsRegion>> regions_;
+    // The buttons in order, for the keys.
+    std::vector<KeyButton> keyButtons_;
+    std::vector<QPointer<ItemButton>> buttons_;
 };
+
+// The name of a key as platform/keys.h names it: "Enter", "Escape", or the one character it
+// types; "" for a key with Ctrl or Alt, or one that types nothing.
+std::string keyName(const QKeyEvent* e);
 
 // Pixel margins of text lines inside a window.
 constexpr int kLinePad = 6;
