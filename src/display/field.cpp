@@ -8,6 +8,7 @@
 #include "display/field_draw.h"
 #include "display/items.h"
 #include "display/messages.h"
+#include "display/situation.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 
@@ -39,6 +40,19 @@ bool onFieldClick(int x, int y, int button) {
     CB_MOUSE(x, y, button);
     return true;
 }
+
+// What the last click's contact did, told on the line below the bar until the next event.
+std::string lastContact;
+
+// The situation in words and the last contact, below the bar's controls; then the wait.
+void waitOnBar(Bar& b) {
+    std::string line = situationText();
+    if (!lastContact.empty()) line += "      " + lastContact;
+    b.note(line, GLOBAL.colourLightGrey);
+    platform().fieldEvent(b.items, onFieldClick);
+    noteStateBeforeEvent();
+}
+
 
 // The message drawn below the field in a replay.
 void replayMessage(const std::string& text) {
@@ -164,7 +178,7 @@ void liveBar(const std::string& message) {
             b.font("arial", 1.6).colour(g.colourPromptText).newLine().centre();
             b.textField(&shown, static_cast<int>(shown.size())).text("    ").font("", 1.0).tab();
             b.button("Return to Locker Room", CB_EXIT);
-            platform().fieldEvent(b.items, onFieldClick);
+            waitOnBar(b);
             writeEndPlay();
             std::string score = rtrim(g.scoreType);
             writeRecord("Score", std::string(score.size() < 9 ? 9 - score.size() : 0, ' ') + score);
@@ -175,7 +189,7 @@ void liveBar(const std::string& message) {
         b.tab(3).font("arial", 1.8).colour(g.colourPromptText);
         b.textField(&shown, static_cast<int>(shown.size())).text("    ").tab();
         b.font("", 1.0).button("Line Up For Next Play", nullptr).asDefault();
-        platform().fieldEvent(b.items, onFieldClick);
+        waitOnBar(b);
         writeEndPlay();
         if (!g.instantReplayRequested) ++g.playNumber;
         return;
@@ -183,7 +197,7 @@ void liveBar(const std::string& message) {
         b.text(" ");
     }
 
-    platform().fieldEvent(b.items, onFieldClick);
+    waitOnBar(b);
 
     // A click on the field while the play is to be called is not a move.
     if (g.offReady && g.mFlag != 0) {
@@ -318,6 +332,10 @@ void FIELD(const std::string& message) {
     Canvas& c = p.fieldCanvas();
     const double framePause = g.replayDelay / 8.0;
     if (!message.empty()) p.trace("field-message", message);
+    if (g.replayMode)
+        forgetStateBeforeEvent();
+    else
+        lastContact = contactText();
 
     // Plays outside the shown range leave the screen black; it is cleared once, not at every
     // replayed event, so the unseen part of a replay runs quickly.

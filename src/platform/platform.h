@@ -71,6 +71,8 @@ struct Item {
         ScrollText,    // read-only scrolling text box, `width` characters, `height` lines
         Image,         // image resource by name
         Graphics,      // graphics region: size, paint function, mouse callback
+        Note,          // a line of small text in `colour` below everything before it (a
+                       // window's or bar's remark, not part of its prompt)
     };
     Kind kind = Kind::Text;
     std::string text;  // Text, Button label, Font face, Image name, Toggle label, ScrollText content

@@ -362,6 +362,7 @@ ShownWindow HeadlessPlatform::describeBar(const std::vector<Item>& bar) {
     std::string prompt;
     for (const Item& item : bar) {
         if (item.kind == Item::Kind::Text) prompt += item.text;
+        if (item.kind == Item::Kind::Note) shown.notes.push_back(item.text);
         if (isField(item)) prompt += fieldValue(item);
         if (item.kind == Item::Kind::Button) {
             shown.buttons.push_back(cutTrailing(item.text));

@@ -105,6 +105,7 @@ struct ShownWindow {
     std::string prompt;               // bar: the bar's text (blanks around it cut)
     std::vector<std::string> buttons; // labels in order
     std::vector<bool> greyed;         // per button: greyed when shown
+    std::vector<std::string> notes;   // the notes below it (not in the transcript)
 };
 
 class HeadlessPlatform : public Platform {

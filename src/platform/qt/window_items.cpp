@@ -230,6 +230,9 @@ void ItemLayout::build(const std::vector<Item>& items) {
             case Item::Kind::Graphics:
                 addGraphics(it);
                 break;
+            case Item::Kind::Note:
+                addNote(it);
+                break;
         }
     }
     finishLine(false);
@@ -568,6 +571,18 @@ std::string keyName(const QKeyEvent* e) {
     const QString t = e->text();
     if (t.size() != 1 || t.at(0).unicode() >= 128 || !t.at(0).isPrint()) return {};
     return std::string(1, static_cast<char>(t.at(0).unicode()));
+}
+
+void ItemLayout::addNote(const Item& item) {
+    // A line of its own, centred, in the standard font; what follows starts on a new line.
+    finishLine(false);
+    startLine();
+    line_->centred = true;
+    QFont f = standardFont();
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(scale_ * standardPixelSize()))));
+    add(new TextRun(toQString(item.text), f, item.hasColour ? toQColor(item.colour) : textColour_));
+    finishLine(false);
+    startLine();
 }
 
 void ItemLayout::writeBack() {

@@ -138,6 +138,7 @@ private:
     void addScrollText(const Item& item);
     void addImage(const Item& item);
     void addGraphics(const Item& item);
+    void addNote(const Item& item);
     void setFont(const Item& item);
     // Runs a callback; true when the window is to close.
     bool run(const std::function<bool()>& callback);
