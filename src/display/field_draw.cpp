@@ -6,6 +6,7 @@
 #include "core/global.h"
 #include "core/men.h"
 #include "display/carrier_area.h"
+#include "display/contrast.h"
 #include "display/drawman.h"
 
 namespace tc {
@@ -96,8 +97,8 @@ void drawZoneNumbers(Canvas& c) {
             const std::string n = std::to_string(3 * zc + zr - 3);
             const int x = INT(g.fieldLeft + sq * (5 * (zc - 1) + f));
             const int y = INT(g.fieldTop + sq * (5 * (zr - 1) + 2.5 + 0.5 * g.zoneFontHeight / sq));
-            c.text(x + 4, y + 1, n, font, g.colourBlack);
-            c.text(x + 3, y, n, font, g.colourZoneShade);
+            c.text(x + 4, y + 1, n, font, contrast::zoneNumberShadow());
+            c.text(x + 3, y, n, font, contrast::zoneNumber());
         }
     }
 }
@@ -184,7 +185,7 @@ void drawBallAt(Canvas& c, double col, double row) {
         x = INT((col - 1) * sq + g.fieldLeft + h + 8);
         y = INT((row - 1) * sq + g.fieldTop + h + 2);
     }
-    c.fillEllipse(x, y, ballHalfWidth(), h, g.colourBall);
+    c.fillEllipse(x, y, ballHalfWidth(), h, contrast::ball());
     c.outlineEllipse(x, y, ballHalfWidth(), h, g.colourBlack);
 }
 
