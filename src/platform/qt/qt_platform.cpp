@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QUrl>
@@ -37,6 +37,8 @@ void fillWith(QWidget* w, QColor c) {
 }
 
 constexpr int kShadow = 5;  // offset of a window's drop shadow, in pixels
+
+QLibrary* soundModule();
 
 }  // namespace
 
@@ -232,7 +234,12 @@ QtPlatform::QtPlatform() {
     QApplication::setFont(standard);
 }
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() {
+    // The sounds go while the application still stands.
+    if (QLibrary* module = sounds_.empty() ? nullptr : soundModule())
+        if (auto release = reinterpret_cast<void (*)()>(module->resolve("turfclash_release_sounds")))
+            release();
+}
 
 int QtPlatform::screenWidth() { return screenRect().width(); }
 
@@ -351,20 +358,49 @@ QString QtPlatform::soundSource(const std::string& name) {
     return QStringLiteral("qrc:/sounds/") + toQString(upper) + QStringLiteral(".wav");
 }
 
+namespace {
+
+using PlaySound = void (*)(const char* url);
+
+// The sound module, loaded at the first sound: beside the program, where an installation
+// puts it, or where this build made it. Null when none loads: the game is then silent.
+QLibrary* soundModule() {
+    static QLibrary* module = [] {
+        const QString dir = QCoreApplication::applicationDirPath();
+        const QString candidates[] = {
+            dir + QStringLiteral("/libturfclash_sound.so"),
+            dir + QStringLiteral("/../lib/turfclash/libturfclash_sound.so"),
+#ifdef TURFCLASH_SOUND_MODULE
+            QStringLiteral(TURFCLASH_SOUND_MODULE),
+#endif
+        };
+        for (const QString& path : candidates) {
+            if (!QFile::exists(path)) continue;
+            auto* lib = new QLibrary(path);
+            if (lib->load()) return lib;
+            delete lib;
+        }
+        return static_cast<QLibrary*>(nullptr);
+    }();
+    return module;
+}
+
+}  // namespace
+
 void QtPlatform::playSound(const std::string& name) {
     try {
         auto it = sounds_.find(name);
         if (it == sounds_.end()) {
-            // Loaded once, the first time it is asked for; a missing sound stays silent.
-            std::unique_ptr<QSoundEffect> effect;
+            // A missing sound stays silent, and is not looked for again.
             QUrl url(soundSource(name));
-            if (QFile::exists(QLatin1Char(':') + url.path())) {
-                effect = std::make_unique<QSoundEffect>();
-                effect->setSource(url);
-            }
-            it = sounds_.emplace(name, std::move(effect)).first;
+            QString source = QFile::exists(QLatin1Char(':') + url.path()) ? url.toString() : QString();
+            it = sounds_.emplace(name, source).first;
         }
-        if (it->second) it->second->play();
+        if (it->second.isEmpty()) return;
+        QLibrary* module = soundModule();
+        if (!module) return;
+        static auto play = reinterpret_cast<PlaySound>(module->resolve("turfclash_play_sound"));
+        if (play) play(it->second.toUtf8().constData());
     } catch (...) {
     }
 }

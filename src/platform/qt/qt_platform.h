@@ -18,7 +18,6 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/window_items.h"
 
-class QSoundEffect;
 
 namespace tc::qt {
 
@@ -122,7 +121,7 @@ private:
     QPointer<QWidget> barContent_;
     int regionHeight_ = 0;
     QColor background_{0, 0, 0};
-    std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;  // null: no such sound
+    std::map<std::string, QString> sounds_;  // name -> resource; empty: no such sound
     std::mt19937_64 rng_{20240601};
 };
 

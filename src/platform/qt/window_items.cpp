@@ -90,22 +90,38 @@ QSize ItemButton::sizeHint() const {
 
 // ---- GraphicsRegion --------------------------------------------------------------------------
 
-GraphicsRegion::GraphicsRegion(int width, int height, QColor background, QWidget* parent)
-    : QWidget(parent) {
+GraphicsRegion::GraphicsRegion(int width, int height, QColor background, QWidget* parent,
+                               Keeps keeps)
+    : QWidget(parent), keeps_(keeps) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     reset(width, height, background);
 }
 
+Canvas& GraphicsRegion::paintCanvas() {
+    if (keeps_ == Keeps::Steps) return steps_;
+    return canvas_;
+}
+
 void GraphicsRegion::reset(int width, int height, QColor background) {
-    image_ = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-    image_.fill(background);
-    canvas_.setTarget(&image_, this);
-    setFixedSize(image_.size());
+    size_ = QSize(std::max(1, width), std::max(1, height));
+    background_ = background;
+    if (keeps_ == Keeps::Picture) {
+        image_ = QImage(size_, QImage::Format_RGB32);
+        image_.fill(background);
+        canvas_.setTarget(&image_, this);
+    }
+    setFixedSize(size_);
 }
 
 void GraphicsRegion::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(e->rect(), image_, e->rect());
+    if (keeps_ == Keeps::Picture) {
+        p.drawImage(e->rect(), image_, e->rect());
+        return;
+    }
+    p.fillRect(e->rect(), background_);
+    p.setClipRect(e->rect());
+    steps_.play(p);
 }
 
 void GraphicsRegion::mousePressEvent(QMouseEvent* e) {
@@ -531,11 +547,12 @@ void ItemLayout::addImage(const Item& item) {
 }
 
 void ItemLayout::addGraphics(const Item& item) {
-    auto* region = new GraphicsRegion(item.regionWidth, item.regionHeight, background_);
+    auto* region = new GraphicsRegion(item.regionWidth, item.regionHeight, background_, nullptr,
+                                      GraphicsRegion::Keeps::Steps);
     region->setObjectName(QStringLiteral("graphics"));
     if (item.paint && !failure_) {
         try {
-            item.paint(region->canvas());
+            item.paint(region->paintCanvas());
         } catch (...) {
             failure_ = std::current_exception();
         }

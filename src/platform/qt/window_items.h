@@ -69,23 +69,35 @@ class GraphicsRegion : public QWidget {
     Q_OBJECT
 
 public:
-    GraphicsRegion(int width, int height, QColor background, QWidget* parent = nullptr);
+    // What the region keeps of its drawing: a picture of its own (the field, drawn again and
+    // again), or only the drawing steps, played back when it paints (a window's region painted
+    // once before it shows: no picture of the region's size to hold).
+    enum class Keeps { Picture, Steps };
+    GraphicsRegion(int width, int height, QColor background, QWidget* parent = nullptr,
+                   Keeps keeps = Keeps::Picture);
+    // The picture (null when the region keeps steps).
     QImage& image() { return image_; }
     ImageCanvas& canvas() { return canvas_; }
+    // The canvas the region is drawn through, whichever it keeps.
+    Canvas& paintCanvas();
     // A new size: the picture is cleared to the background.
     void reset(int width, int height, QColor background);
     std::function<void(int x, int y, int button)> onPress;
 
-    QSize sizeHint() const override { return image_.size(); }
-    QSize minimumSizeHint() const override { return image_.size(); }
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return size_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    Keeps keeps_ = Keeps::Picture;
+    QSize size_;
+    QColor background_;
     QImage image_;
     ImageCanvas canvas_;
+    RecordedCanvas steps_{this};
 };
 
 // Builds the items of one window into a widget and runs their buttons and handlers. The
