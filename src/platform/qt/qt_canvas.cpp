@@ -266,10 +266,13 @@ bool drawPackedPicture(QPainter& p, const std::string& name, int x, int y) {
     const QByteArray bytes = packedBytes(name);
     int w = 0, h = 0;
     if (!packedHeader(bytes, w, h)) return false;
+    // The deflated rows without the zlib wrapper around them: its checksum would cost as much
+    // again as inflating, and a damaged picture only draws wrong.
+    if (bytes.size() < 8 + 2) return false;
     z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return false;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData() + 8));
-    zs.avail_in = static_cast<uInt>(bytes.size() - 8);
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return false;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData() + 8 + 2));
+    zs.avail_in = static_cast<uInt>(bytes.size() - 8 - 2);
     constexpr int BAND = 32;  // rows inflated and drawn at a time
     const int rowBytes = 3 * w;
     std::vector<uchar> band(static_cast<std::size_t>(rowBytes) * BAND);
