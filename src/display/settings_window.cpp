@@ -22,7 +22,9 @@ void SETTINGS_WINDOW() {
     const std::string speed = rtrim(g.replaySpeed);
     int radio = speed == "slow" ? 1 : speed == "moderate" ? 2 : speed == "fast" ? 3 : 0;
     bool mute = g.muteSound;
+    bool contrast = highContrast();
     int minS = g.minSquares, maxS = g.maxSquares;
+    bool escaped = false;  // Escape leaves the settings as they were, unsaved
 
     for (;;) {
         Window w;
@@ -53,9 +55,15 @@ void SETTINGS_WINDOW() {
         items.newLine(2);
         Item& muted = items.add(Item::Kind::Toggle, "Mute Sound Effects");
         muted.toggleVar = &mute;
+        items.newLine(2);
+        Item& contrasted = items.add(Item::Kind::Toggle, "High Contrast");
+        contrasted.toggleVar = &contrast;
         items.newLine(3).centre().font("").button("OK");
         w.items = std::move(items.items);
+        w.escapeCloses = true;
+        w.escaped = &escaped;
         platform().showModal(w);
+        if (escaped) return;
         if (!correctLimits(minS, maxS)) break;
     }
     g.minSquares = minS;
@@ -66,6 +74,7 @@ void SETTINGS_WINDOW() {
         deriveReplayDelay();
     }
     g.muteSound = mute;
+    setHighContrast(contrast);
     if (!saveSettings())
         alertWindow(" Settings Not Saved",
                     {"The settings could not be written to \"settings.txt\".",

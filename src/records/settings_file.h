@@ -3,6 +3,9 @@
 //   "Maximum Squares " + maxSquares right-aligned in 4 columns
 //   "Replay Speed    " + replaySpeed, 8 characters as held
 //   "Mute Sound      " + three blanks and T or F
+// and after them, only when it is on, a line of this program's own:
+//   "High Contrast   " + three blanks and T
+// Lines after the four are found by their label, wherever they stand.
 #pragma once
 
 #include <string>
@@ -20,5 +23,10 @@ bool saveSettings();
 // replayDelay from replaySpeed: "slow" 0.8, "moderate" 0.45, "fast" 0.3; another word leaves
 // it unchanged.
 void deriveReplayDelay();
+
+// The high-contrast drawing (zone numbers, the ball, the selection mark and the labels on RED
+// men at a contrast of at least 4.5 : 1): off unless the settings turn it on.
+bool highContrast();
+void setHighContrast(bool on);
 
 }  // namespace tc
