@@ -14,6 +14,7 @@
 #include "records/lines.h"
 #include "records/obsolete.h"
 #include "records/record_file.h"
+#include "records/replay.h"
 
 namespace tc {
 
@@ -453,6 +454,7 @@ bool prepareReplay(const std::string& name) {
         return false;
     }
     g.replayMode = true;
+    startReplayCheck();
     return true;
 }
 
@@ -490,6 +492,17 @@ bool GETGAME() {
         }
         const std::string entry = entries[static_cast<std::size_t>(selection - 1)];
 
+        // Only the copy of the program that holds the data folder changes the archive.
+        long owner = 0;
+        if ((g.deleteRequested || g.renameRequested) && !holdDataFolder(owner)) {
+            g.deleteRequested = g.renameRequested = false;
+            alertWindow(" Data Folder In Use",
+                        {"Another copy of TURFCLASH (process " + std::to_string(owner) +
+                             ") is using this data folder.",
+                         "Only that copy can delete or rename its games."},
+                        1.2);
+            continue;
+        }
         if (g.deleteRequested) {
             g.deleteRequested = false;
             deleteGame(entry);

@@ -203,14 +203,16 @@ bool runArchiveOperation(const std::vector<ArchiveStep>& steps, std::string& pro
         why.clear();
         bool ok = s.kind == ArchiveStep::Kind::Move ? files.move(s.from, s.to, why)
                                                       : files.remove(s.from, why);
+        // Removals come after every move: the operation has already taken effect, and what
+        // a failed one leaves is a file that no game lists.
+        const bool late = s.kind == ArchiveStep::Kind::Remove && i > 0;
+        if (!ok && late) continue;
         std::size_t doneCount = i + (ok ? 1 : 0);
         if (ok && !files.appendLine(ARCHIVE_JOURNAL, "done " + std::to_string(i + 1), why)) {
+            // A removal made cannot be undone: the operation goes on (a restart redoes it).
+            if (s.kind == ArchiveStep::Kind::Remove) continue;
             ok = false;
             problem = "the archive journal could not be written: " + why + ".";
-        } else if (!ok && s.kind == ArchiveStep::Kind::Remove && i > 0) {
-            // Removals come after every move: the operation has already taken effect and
-            // what is left is a file no game lists.
-            continue;
         } else if (!ok) {
             problem = s.kind == ArchiveStep::Kind::Move
                           ? "\"" + s.from + "\" could not be moved to \"" + s.to + "\"."
