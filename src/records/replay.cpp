@@ -199,7 +199,8 @@ void readGameOverRecords() {
                 f.clearError();
                 return;
             }
-            recordedPlay = n;
+            // Not a finished play: a play ended by a "Dead Ball" bar and then won by a score
+            // counts once, though the bar already advanced the number.
             if (n >= 1 && n <= g.playNumber) g.playNumber = n;
         } else if (f.nextLabelIs("exitPlay") || f.nextLabelIs("Score") ||
                    f.nextLabelIs("jclick") || f.nextLabelIs("iclick") ||

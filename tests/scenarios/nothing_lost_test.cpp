@@ -239,6 +239,25 @@ press "Yes"
     }
 }
 
+TEST(NothingLost, AnExtensionOnAFullDiskSaysSoAndLeavesTheArchivedGameAsItWas) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    Scenario s;
+    s.run(ONE_PLAY_THEN_EXIT + "field 1 \"ext\"\npress \"SAVE\"\n");
+    std::string before;
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"})
+        before += s.file("archived games/ext" + std::string(suffix));
+    fs::create_symlink("/dev/full", s.dir.path() / "new game/rNumbers.txt.tmp");
+    s.run("autook on\n" + REPLAY_FIRST + "press \"Extend the Game\"\npress \"QUIT\"\n", true);
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_TRUE(shown(s, R"(window " Game Not Extended" | "The game's files could not be copied into "new game/"." | "The archived game is unchanged.")"))
+        << s.all();
+    std::string after;
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"})
+        after += s.file("archived games/ext" + std::string(suffix));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(listArchivedGames().size(), 1u);
+}
+
 // ---- the play number after an instant replay that never ran ----------------------------------------
 
 TEST(NothingLost, ArchivedGamesWithAnInstantReplayPressedBeforeTheWinningPlayReplayToTheirLivePlay) {
