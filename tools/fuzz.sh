@@ -25,6 +25,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
   echo "fuzz_$t: $limit"
   "$build/fuzz/fuzz_$t" "$limit" -timeout=20 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz_$t-" \
     "$build/corpus/$t" "$TURFCLASH_ROOT/fuzz/corpus/$t" 2>"$build/fuzz_$t.log" \
     || { tail -60 "$build/fuzz_$t.log"; echo "fuzz_$t FAILED"; exit 1; }
   grep -E "stat::number_of_executed_units|Done" "$build/fuzz_$t.log" | tr '\n' ' '; echo

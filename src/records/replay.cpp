@@ -129,8 +129,12 @@ void REPLAY_FUNCTION() {
     } else if (is("End Play #")) {
         f.stepBack();
         int n = 0;
-        if (f.readInt12(3, n)) recordedPlay = n;
-        else f.clearError();
+        if (f.readInt12(3, n)) {
+            recordedPlay = n;
+        } else {
+            f.clearError();  // information only: a damaged number is passed over
+            f.seekTo(f.position() + 1);
+        }
     } else if (is("completion") || is("interception") || is("Score")) {
         // information only
     } else {
