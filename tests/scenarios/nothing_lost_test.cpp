@@ -288,6 +288,26 @@ TEST(NothingLost, ArchivedGamesWithAnInstantReplayPressedBeforeTheWinningPlayRep
     }
 }
 
+TEST(NothingLost, AnEndPlayLineWithADamagedNumberIsPassedOverAndTheReplayGoesOn) {
+    TempDir dir;
+    fs::create_directories("archived games");
+    const fs::path from =
+        fs::path(TURFCLASH_SOURCE_DIR) / "tests/scenarios/fixtures/play-number-after-instant-replay";
+    for (const char* suffix : {"_rNumbers.txt", "_boxScore.txt"})
+        fs::copy_file(from / ("g200537" + std::string(suffix)),
+                      fs::path("archived games") / ("g200537" + std::string(suffix)));
+    std::string rec = readFile(from / "g200537_game.txt");
+    const std::size_t at = rec.find("End Play #    2\n");
+    ASSERT_NE(at, std::string::npos);
+    rec.replace(at, 16, "End Play #    ?\n");
+    writeFile("archived games/g200537_game.txt", rec);
+    headless::HeadlessPlatform platform;
+    selfplay::SnapshotLog log;
+    ASSERT_TRUE(selfplay::replayArchivedGame(platform, "g200537", 1000, 1000));
+    ASSERT_FALSE(log.replayed().empty());
+    EXPECT_EQ(log.replayed().back().playNumber, 5);
+}
+
 // ---- names -------------------------------------------------------------------------------------------
 
 TEST(NothingLost, NamesAreCutOnCharactersAndARenameTooLongIsRefused) {
