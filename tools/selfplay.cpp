@@ -13,6 +13,7 @@
 #include "records/draws.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "records/record_file.h"
 #include "records/settings_file.h"
 #include "rules/validators.h"
 #include "script_source.h"
@@ -766,8 +767,82 @@ std::uint64_t selfPlaySignature(int games, std::uint64_t seed,
     return hash;
 }
 
+SoakResult soak(int games, std::uint64_t seed,
+                const std::function<void(std::uint64_t, const std::string&)>& problem) {
+    ScratchDir dir;
+    SoakResult result;
+    for (int i = 0; i < games; ++i) {
+        PlayerOptions options;
+        options.seed = seed + static_cast<std::uint64_t>(i);
+        options.gameName = "soak";  // each game replaces the last: the folder stays small
+        std::vector<Snapshot> live;
+        std::string name;
+        {
+            headless::HeadlessPlatform platform;
+            platform.keepTranscript = false;
+            platform.canvas().recording = false;
+            SnapshotLog log;
+            const GameRun run = playGame(platform, options);
+            live = log.live();
+            name = run.name;
+            if (!run.quit) {
+                ++result.mismatches;
+                if (problem) problem(options.seed, "the game did not end: waiting at " + run.waitingAt);
+                continue;
+            }
+        }
+        ++result.games;
+        headless::HeadlessPlatform platform;
+        platform.keepTranscript = false;
+        platform.canvas().recording = false;
+        std::string told;
+        platform.sink = [&told](const std::string& l) {
+            for (const char* caption : {"window \" Replay Out Of Step\"", "window \" Replay Stopped\"",
+                                        "window \" Damaged Game\"", "window \" Problem Opening File\""})
+                if (told.empty() && l.rfind(caption, 0) == 0) told = l;
+        };
+        SnapshotLog log;
+        std::string what;
+        try {
+            // No play shown: the replay runs at full speed and asks nothing on the way.
+            if (!replayArchivedGame(platform, name, 100000, 100000) && !live.empty() &&
+                live.back().playNumber > 1)
+                what = "the archived game could not be prepared for its replay";
+        } catch (const std::exception& e) {
+            what = std::string("the replay stopped: ") + e.what();
+        }
+        const std::vector<Snapshot> replayed = log.replayed();
+        if (what.empty() && !told.empty()) what = told;
+        if (what.empty() && replayed.size() > live.size())
+            what = std::to_string(replayed.size()) + " snapshots in the replay, " +
+                   std::to_string(live.size()) + " live";
+        for (std::size_t k = 0; what.empty() && k < replayed.size(); ++k) {
+            if (live[k].playNumber != replayed[k].playNumber)
+                what = "snapshot " + std::to_string(k + 1) + ": play " +
+                       std::to_string(live[k].playNumber) + " live, " +
+                       std::to_string(replayed[k].playNumber) + " in the replay";
+            else if (live[k].text != replayed[k].text)
+                what = "play " + std::to_string(live[k].playNumber) + ": " +
+                       firstDifference(live[k].text, replayed[k].text);
+        }
+        // A game left during its first play has nothing to replay; any other replays to the end.
+        if (what.empty() && replayed.size() < live.size() && !(replayed.empty() && live.size() == 1))
+            what = std::to_string(live.size()) + " snapshots live, " +
+                   std::to_string(replayed.size()) + " in the replay";
+        result.plays += static_cast<int>(replayed.size());
+        if (!what.empty()) {
+            ++result.mismatches;
+            if (problem) problem(options.seed, what);
+        }
+    }
+    return result;
+}
+
 ScratchDir::ScratchDir(const std::string& prefix) {
     namespace fs = std::filesystem;
+    // Scratch games are thrown away: no need to wait for the disk.
+    syncWas_ = diskSync();
+    setDiskSync(false);
     old_ = fs::current_path().string();
     std::random_device rd;
     for (int attempt = 0;; ++attempt) {
@@ -785,6 +860,7 @@ ScratchDir::ScratchDir(const std::string& prefix) {
 }
 
 ScratchDir::~ScratchDir() {
+    setDiskSync(syncWas_);
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
     std::filesystem::remove_all(dir_, ec);

@@ -204,6 +204,20 @@ std::uint64_t selfPlaySignature(int games, std::uint64_t seed,
                                 const std::function<void(std::uint64_t, int)>& progress = {},
                                 SelfPlayTally* tally = nullptr);
 
+// The soak: plays `games` games (seeds seed, seed + 1, ...; a tenth of the plays end with
+// "Instant Replay" pressed), replays each from its archived files unshown and compares the
+// state at every end of a play and of the game, the play number included. The replay's own
+// self-check ("Replay Out Of Step": every draw read, the record read to its end, the plays as
+// the box score counts them) and its refusals count as mismatches too. Tells each problem
+// to `problem` (seed and what) and returns how many games had one.
+struct SoakResult {
+    int games = 0;
+    int plays = 0;        // plays compared
+    int mismatches = 0;   // games whose replay differed or was refused
+};
+SoakResult soak(int games, std::uint64_t seed,
+                const std::function<void(std::uint64_t, const std::string&)>& problem = {});
+
 // A directory of its own that is the working directory while the object lives.
 class ScratchDir {
 public:
@@ -216,6 +230,7 @@ public:
 private:
     std::string dir_;
     std::string old_;
+    bool syncWas_ = true;
 };
 
 // Reads a whole file ("" when it cannot).

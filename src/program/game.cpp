@@ -9,6 +9,7 @@
 #include "program/callbacks.h"
 #include "program/cointoss.h"
 #include "program/game_rules.h"
+#include "records/archive_ops.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
 #include "records/lines.h"
@@ -85,49 +86,10 @@ void endInstantReplay() {
 
 // ---- the archive dialog --------------------------------------------------------------------
 
-const char* const SUFFIXES[3] = {"_boxScore.txt", "_game.txt", "_rNumbers.txt"};
-const char* const NEW_FILES[3] = {"boxScore.txt", "game.txt", "rNumbers.txt"};
-
 // Moves the three files of the finished game into the archive under name, replacing an
-// archived game of that name. On any failure everything goes back where it was.
+// archived game of that name, as one operation that a failure undoes and a kill cannot split.
 bool archiveFiles(const std::string& name, std::string& failure) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<std::pair<fs::path, fs::path>> done;  // (from, to) moves made so far
-    auto undo = [&] {
-        std::error_code e2;
-        for (auto it = done.rbegin(); it != done.rend(); ++it) fs::rename(it->second, it->first, e2);
-    };
-    // An archived game of the same name steps aside first, so it survives a failed save.
-    for (int k = 0; k < 3; ++k) {
-        fs::path old = archivedPath(name, SUFFIXES[k]);
-        if (fs::exists(old, ec)) {
-            fs::path aside = old;
-            aside += ".replaced";
-            fs::rename(old, aside, ec);
-            if (ec) {
-                failure = old.string() + ": " + ec.message();
-                undo();
-                return false;
-            }
-            done.emplace_back(old, aside);
-        }
-    }
-    const std::size_t asideCount = done.size();
-    for (int k = 0; k < 3; ++k) {
-        fs::path from = newGamePath(NEW_FILES[k]);
-        fs::path to = archivedPath(name, SUFFIXES[k]);
-        if (!fs::exists(from, ec)) continue;  // a game without a box score still archives
-        fs::rename(from, to, ec);
-        if (ec) {
-            failure = to.string() + ": " + ec.message();
-            undo();
-            return false;
-        }
-        done.emplace_back(from, to);
-    }
-    for (std::size_t i = 0; i < asideCount; ++i) fs::remove(done[i].second, ec);
-    return true;
+    return runArchiveOperation(saveSteps(name), failure);
 }
 
 void archiveDialog() {
@@ -149,11 +111,12 @@ void archiveDialog() {
         items.rightJustify().button("Exit Without Saving", nullptr, &g.colourZoneShade);
         w.items = std::move(items.items);
         platform().showModal(w);
-        g.gameName = fixedText(field, 40);
+        // Names are cut on whole characters, never inside one.
+        const std::string name = rtrim(cutName(field, 40));
+        g.gameName = paddedName(name);
         if (!g.keepGameRequested) return;  // Exit Without Saving: the files stay in "new game/"
         g.keepGameRequested = false;
 
-        const std::string name = rtrim(field.size() > 40 ? field.substr(0, 40) : field);
         if (!safeGameName(name)) {
             alertWindow(" Invalid Name",
                         {"A game name may not hold \"/\" or \"\\\" or control characters,",
@@ -170,6 +133,14 @@ void archiveDialog() {
                                    1.25, 0))
             continue;
         std::string failure;
+        // A game whose files are not whole on the disk is not saved: no archived game is touched.
+        if (!readyToArchive(failure)) {
+            alertWindow(" Game Not Archived",
+                        {"The game could not be archived:", failure,
+                         "Its files stay in \"new game/\"; no archived game was changed."},
+                        1.25);
+            continue;
+        }
         if (archiveFiles(name, failure)) return;
         alertWindow(" Game Not Archived",
                     {"The game could not be moved into the archive:", failure,
@@ -187,7 +158,9 @@ bool extendGame() {
     g.extendRequested = false;
     std::vector<std::string> draws = drawLog().lines();
     std::vector<std::string> record = gameRecord().lines();
-    if (!record.empty()) record.pop_back();
+    // The exit line goes, and the blank lines after it: the game goes on from before it.
+    while (!record.empty() && blankText(record.back())) record.pop_back();
+    if (!record.empty() && record.back().rfind("exitPlay", 0) == 0) record.pop_back();
     const std::string name = rtrim(g.gameName);
     drawLog().close();
     gameRecord().close();
@@ -222,6 +195,8 @@ bool extendGame() {
 // Returns true when the game goes on (an extension).
 bool endOfGame() {
     Global& g = GLOBAL;
+    const bool archivedReplay = g.replayMode && !g.instantReplayRunning;
+    if (archivedReplay && g.gameOver && g.replayError.empty()) readGameOverRecords();
     if (endOfPlayObserver) endOfPlayObserver();
     if (g.gameOver && live()) {
         if (g.passIntercepted)
@@ -230,9 +205,19 @@ bool endOfGame() {
             g.passesCompleted[offenseSlot()] += 1;
     }
     if (live()) RECORD_BOXSCORE(1);
-    const bool broken = !g.replayError.empty();
+    // The replay checks itself: both files read to their ends, the plays as the box score says.
+    std::string outOfStep;
+    if (archivedReplay && !g.replayQuit)
+        outOfStep = replayOutOfStep(archivedPath(g.gameName, "_boxScore.txt"));
+    const bool broken = !g.replayError.empty() || !outOfStep.empty();
     bool extend = false;
-    if (broken) {
+    if (!outOfStep.empty()) {
+        alertWindow(" Replay Out Of Step",
+                    {"The replay of the game \"" + rtrim(g.gameName) + "\" is out of step at play " +
+                         std::to_string(g.playNumber) + ":",
+                     outOfStep, "Its archived files are unchanged."},
+                    1.2);
+    } else if (broken) {
         alertWindow(" Replay Stopped",
                     {"The game \"" + rtrim(g.gameName) + "\" cannot be replayed further.",
                      g.replayError, "Its archived files are unchanged."},
@@ -256,8 +241,7 @@ bool endOfGame() {
     }
     // Leaving the game.
     platform().closeFieldWindow();
-    drawLog().close();
-    gameRecord().close();
+    closeGameFiles(live());
     const bool wasLive = live() && !broken;
     g.replayError.clear();
     if (wasLive) archiveDialog();

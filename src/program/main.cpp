@@ -7,6 +7,7 @@
 #include "program/callbacks.h"
 #include "program/game.h"
 #include "records/archive.h"
+#include "records/archive_ops.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
 #include "records/settings_file.h"
@@ -48,9 +49,23 @@ void INITIAL_WINDOW() {
 
 // Opens the two record files of a new game and writes the draw log's header. A file that
 // cannot be opened is named in a message window and no game starts.
+void folderInUse(long owner) {
+    alertWindow(" Data Folder In Use",
+                {"Another copy of TURFCLASH (process " + std::to_string(owner) +
+                     ") is using this data folder.",
+                 "Only one copy at a time can record games in it, so no game starts."},
+                1.2);
+}
+
 bool openNewGameFiles() {
     Global& g = GLOBAL;
     ensureGameDirectories();
+    long owner = 0;
+    if (!holdDataFolder(owner)) {
+        folderInUse(owner);
+        return false;
+    }
+    clearRecordWriteFailed();
     for (RecordFile* f : {&drawLog(), &gameRecord()}) f->close();
     const std::string logPath = newGamePath("rNumbers.txt");
     const std::string recPath = newGamePath("game.txt");
@@ -86,6 +101,15 @@ void MAIN() {
                     {"The folders \"new game\" and \"archived games\" could not be created",
                      "in the game's data directory. Games cannot be recorded."},
                     1.2);
+    // A save, rename or delete stopped half way by a kill is finished before anything else.
+    long owner = 0;
+    if (!holdDataFolder(owner))
+        folderInUse(owner);
+    else if (!recoverArchive())
+        alertWindow(" Archive Not Repaired",
+                    {"A change to the archive that was stopped half way could not be finished.",
+                     "The file \"" + ARCHIVE_JOURNAL + "\" says what is left to do."},
+                    1.2);
 
     for (;;) {
         INITIAL_WINDOW();
@@ -98,6 +122,7 @@ void MAIN() {
         } else if (g.replayMode) {
             if (GETGAME()) GAME();
         } else if (g.quitRequested) {
+            releaseDataFolder();
             return;
         }
     }

@@ -9,10 +9,12 @@
 #include "display/boxscore_window.h"
 #include "display/messages.h"
 #include "program/playbyplay_window.h"
+#include "records/archive_ops.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/obsolete.h"
 #include "records/record_file.h"
+#include "records/replay.h"
 #include "state/global.h"
 
 namespace tc {
@@ -131,33 +133,22 @@ void closeReplayFiles() {
 
 void deleteGame(const std::string& entry) {
     // The game record goes first: once it is gone the game is no longer listed. When it
-    // cannot be erased the game stays whole rather than losing its other files.
-    std::error_code ec;
-    fs::remove(entryPath(entry, SUFFIXES[0]), ec);
-    if (ec) {
-        alertWindow(" Game Not Deleted",
-                    {"The game " + quotedName(entry) + " could not be deleted:", ec.message(),
-                     "It is still in the archive, unchanged."},
-                    1.25);
-        return;
-    }
-    for (const char* suffix : {SUFFIXES[1], SUFFIXES[2]}) fs::remove(entryPath(entry, suffix), ec);
+    // cannot be erased the game stays whole rather than losing its other files; a stop in
+    // the middle is finished at the next start.
+    std::string problem;
+    if (runArchiveOperation(deleteSteps(entry), problem)) return;
+    alertWindow(" Game Not Deleted",
+                {"The game " + quotedName(entry) + " could not be deleted:", problem,
+                 "It is still in the archive, unchanged."},
+                1.25);
 }
 
 // ---- Rename -------------------------------------------------------------------------------
 
-bool moveFile(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    // Never over another file: each file belongs to exactly one game.
-    if (fs::exists(fs::symlink_status(to, ec))) return false;
-    fs::rename(from, to, ec);
-    return !ec;
-}
-
 // Shows the rename window; the new name as typed (however the window was closed).
 std::string askNewName(const std::string& entry) {
     std::string oldName = entry;
-    std::string field = entry.substr(0, NAME_LENGTH);
+    std::string field = cutName(entry, NAME_LENGTH);
     Layout l;
     l.w.caption = " Provide a New Name";
     l.w.width = 644;
@@ -191,9 +182,14 @@ void renameGame(const std::string& entry) {
         nameNotChanged(entry, {"The new name is blank."});
         return;
     }
+    if (nameLength(newName) > NAME_LENGTH) {
+        nameNotChanged(entry, {"The new name is longer than 40 characters."});
+        return;
+    }
     if (!safeGameName(newName)) {
         nameNotChanged(entry, {"The new name " + quotedName(newName) + " cannot be a file name:",
-                               "it may not hold / or \\ or control characters, nor be . or .."});
+                               "it may not hold / or \\ or control characters, nor be . or ..,",
+                               "and it must be text (UTF-8)."});
         return;
     }
     std::error_code ec;
@@ -339,38 +335,48 @@ int& archiveSelection() {
     return selection;
 }
 
+namespace {
+
+// The archive's own file operations with the moves of a caller's mover.
+class MoverFiles : public ArchiveFiles {
+public:
+    MoverFiles(ArchiveFiles& base, const FileMover& mover) : base_(base), mover_(mover) {}
+    bool move(const std::string& from, const std::string& to, std::string& why) override {
+        return mover_(from, to) || (why = "cannot be moved", false);
+    }
+    bool remove(const std::string& path, std::string& why) override { return base_.remove(path, why); }
+    bool publish(const std::string& path, const std::vector<std::string>& lines,
+                 std::string& why) override {
+        return base_.publish(path, lines, why);
+    }
+    bool appendLine(const std::string& path, const std::string& line, std::string& why) override {
+        return base_.appendLine(path, line, why);
+    }
+    void syncDirectory(const std::string& dir) override { base_.syncDirectory(dir); }
+
+private:
+    ArchiveFiles& base_;
+    const FileMover& mover_;
+};
+
+}  // namespace
+
 bool moveArchivedGame(const std::string& oldName, const std::string& newName, std::string& problem,
                       const FileMover& move) {
-    const FileMover& mover = move ? move : FileMover(moveFile);
-    std::vector<std::pair<std::string, std::string>> moved;
-    for (const char* suffix : SUFFIXES) {
-        const std::string from = entryPath(oldName, suffix);
-        const std::string to = entryPath(newName, suffix);
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(from, ec))) continue;  // e.g. a game without box score
-        if (mover(from, to)) {
-            moved.emplace_back(from, to);
-            continue;
-        }
-        problem = "\"" + from + "\" could not be moved to \"" + to + "\".";
-        std::string stuck;
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-            if (!mover(it->second, it->first))
-                stuck += (stuck.empty() ? "" : ", ") + ("\"" + it->second + "\"");
-        }
-        if (stuck.empty())
-            problem += " The files already moved were moved back.";
-        else
-            problem += " These could not be moved back: " + stuck + ".";
-        return false;
-    }
-    return true;
+    const std::vector<ArchiveStep> steps = renameSteps(oldName, newName);
+    if (!move) return runArchiveOperation(steps, problem);
+    ArchiveFiles& base = archiveFiles();
+    MoverFiles files(base, move);
+    setArchiveFiles(&files);
+    const bool ok = runArchiveOperation(steps, problem);
+    setArchiveFiles(&base);
+    return ok;
 }
 
 bool prepareReplay(const std::string& name) {
     Global& g = GLOBAL;
-    const std::string entry = name.substr(0, NAME_LENGTH);
-    g.gameName = fixedText(entry, static_cast<int>(NAME_LENGTH));
+    const std::string entry = cutName(name, NAME_LENGTH);
+    g.gameName = paddedName(entry);
     closeReplayFiles();
     RecordFile& log = drawLog();
     RecordFile& record = gameRecord();
@@ -453,6 +459,7 @@ bool prepareReplay(const std::string& name) {
         return false;
     }
     g.replayMode = true;
+    startReplayCheck();
     return true;
 }
 
@@ -492,6 +499,17 @@ bool GETGAME() {
         }
         const std::string entry = entries[static_cast<std::size_t>(selection - 1)];
 
+        // Only the copy of the program that holds the data folder changes the archive.
+        long owner = 0;
+        if ((g.deleteRequested || g.renameRequested) && !holdDataFolder(owner)) {
+            g.deleteRequested = g.renameRequested = false;
+            alertWindow(" Data Folder In Use",
+                        {"Another copy of TURFCLASH (process " + std::to_string(owner) +
+                             ") is using this data folder.",
+                         "Only that copy can delete or rename its games."},
+                        1.2);
+            continue;
+        }
         if (g.deleteRequested) {
             g.deleteRequested = false;
             deleteGame(entry);
@@ -508,14 +526,14 @@ bool GETGAME() {
         g.boxScoreRequested = false;
         const bool playByPlay = takePlayByPlayRequest();
         // Cut to 40 characters the name would stand for another game (or none).
-        if (entry.size() > NAME_LENGTH) {
+        if (nameLength(entry) > NAME_LENGTH) {
             alertWindow(" Name Too Long",
                         {"The name of this game is longer than 40 characters.",
                          "Give it a shorter name with Rename first."},
                         1.25);
             continue;
         }
-        g.gameName = fixedText(entry, static_cast<int>(NAME_LENGTH));
+        g.gameName = paddedName(entry);
         if (boxScore) {
             showBoxScoreWindow(entry);
             relist();

@@ -117,13 +117,34 @@ std::vector<std::string> boxScoreLines() {
 
 bool writeBoxScoreFile(const std::string& path) { return replaceFileLines(path, boxScoreLines()); }
 
+namespace {
+std::string boxScoreProblem;
+std::vector<std::string> unwritten;  // the lines of the box score that could not be written
+}
+
 void RECORD_BOXSCORE(int mode) {
+    boxScoreProblem.clear();
     if (mode == 0) {
         for (const CounterLine& c : COUNTER_LINES) GLOBAL.*c.counter = TeamPair{};
         return;
     }
-    // A failure to write is silent here: the game's record and draw log still hold the game.
-    writeBoxScoreFile(newGamePath(BOX_SCORE_FILE));
+    // A failure is not shown here: the archive dialog refuses to save the game without it.
+    const std::string path = newGamePath(BOX_SCORE_FILE);
+    unwritten = boxScoreLines();
+    if (!replaceFileLines(path, unwritten))
+        boxScoreProblem = path + ": cannot be written";
+    else
+        unwritten.clear();
+}
+
+const std::string& boxScoreWriteProblem() { return boxScoreProblem; }
+
+bool rewriteBoxScore() {
+    if (boxScoreProblem.empty()) return true;
+    if (!replaceFileLines(newGamePath(BOX_SCORE_FILE), unwritten)) return false;
+    boxScoreProblem.clear();
+    unwritten.clear();
+    return true;
 }
 
 bool readBoxScoreCounts(const std::string& path, std::string& error) {

@@ -14,6 +14,12 @@ inline const std::string BOX_SCORE_FILE = "boxScore.txt";
 // Mode 0: every counter back to 0 (a new game). Any other mode: writes the box score of the
 // game in GLOBAL to "new game/boxScore.txt" from its beginning.
 void RECORD_BOXSCORE(int mode);
+// Why the last box score written by RECORD_BOXSCORE could not be written ("" when it was,
+// or since mode 0).
+const std::string& boxScoreWriteProblem();
+// Writes the box score that could not be written again, as it was then. True when done (or
+// when there was nothing to write).
+bool rewriteBoxScore();
 
 // The 18 lines of the box score of the game in GLOBAL, without line ends.
 std::vector<std::string> boxScoreLines();

@@ -14,6 +14,15 @@ namespace fs = std::filesystem;
 namespace {
 
 bool writeFailed = false;
+std::string writeProblem;
+// The lines of the last live game, kept after a write failure.
+std::vector<std::string> keptRecord, keptDraws;
+bool kept = false;
+
+void noteFailure(const RecordFile& file) {
+    if (!writeFailed) writeProblem = file.error().message();
+    writeFailed = true;
+}
 
 const std::string GAME_SUFFIX = "_game.txt";
 const std::string MINIMUM_LABEL = "minimum squares ";
@@ -23,7 +32,7 @@ const std::string TACKLE_MARKER = "new_dieRoll_tackle";
 const std::string TURN_PASS_MARKER = "turns_may_pass";
 
 void appendTo(RecordFile& file, const std::string& line) {
-    if (!file.append(line)) writeFailed = true;
+    if (!file.append(line)) noteFailure(file);
 }
 
 }  // namespace
@@ -65,9 +74,73 @@ std::vector<std::string> listArchivedGames() {
     return names;
 }
 
+namespace {
+
+// The length of the valid UTF-8 character at text[i], 0 when none starts there.
+std::size_t charAt(const std::string& text, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned min = 0;
+    unsigned cp = 0;
+    if ((c & 0xE0) == 0xC0) n = 2, min = 0x80, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0) n = 3, min = 0x800, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0) n = 4, min = 0x10000, cp = c & 0x07;
+    else return 0;
+    if (i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+}  // namespace
+
+bool validUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = charAt(text, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::size_t nameLength(const std::string& name) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < name.size(); ++count) {
+        const std::size_t n = charAt(name, i);
+        i += n == 0 ? 1 : n;
+    }
+    return count;
+}
+
+std::string cutName(const std::string& name, std::size_t characters) {
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < name.size() && count < characters;) {
+        const std::size_t n = charAt(name, i);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        out.append(name, i, n);
+        i += n;
+        ++count;
+    }
+    return out;
+}
+
+std::string paddedName(const std::string& name) {
+    const std::size_t n = nameLength(name);
+    return n >= 40 ? name : name + std::string(40 - n, ' ');
+}
+
 bool safeGameName(const std::string& name) {
     std::string n = rtrim(name);
-    if (n.size() > 40) return false;
+    if (nameLength(n) > 40 || !validUtf8(n)) return false;
     if (n == "." || n == "..") return false;
     for (unsigned char c : n) {
         if (c == '/' || c == '\\') return false;
@@ -92,6 +165,8 @@ std::string recordLine(const std::string& label, const std::string& value) {
 
 void writeRecord(const std::string& label, const std::string& value) {
     appendTo(gameRecord(), recordLine(label, value));
+    // The end of a play: what was played so far survives a power cut.
+    if (label == "End Play #") syncRecords();
 }
 
 void writeRecordInt(const std::string& label, int value, int width) {
@@ -104,7 +179,49 @@ void writeRecordLogical(const std::string& label, bool value) {
 
 bool recordWriteFailed() { return writeFailed; }
 
-void clearRecordWriteFailed() { writeFailed = false; }
+void clearRecordWriteFailed() {
+    writeFailed = false;
+    writeProblem.clear();
+}
+
+const std::string& recordWriteProblem() { return writeProblem; }
+
+bool syncRecords() {
+    bool ok = true;
+    for (RecordFile* f : {&gameRecord(), &drawLog()}) {
+        if (!f->isOpen()) continue;
+        if (!f->sync()) {
+            noteFailure(*f);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void closeGameFiles(bool live) {
+    if (live) syncRecords();
+    kept = live && writeFailed;
+    keptRecord.clear();
+    keptDraws.clear();
+    if (kept) {
+        keptRecord = gameRecord().lines();
+        keptDraws = drawLog().lines();
+    }
+    drawLog().close();
+    gameRecord().close();
+}
+
+bool rewriteKeptRecords() {
+    if (!kept) return !writeFailed;
+    if (!replaceFileLines(newGamePath("game.txt"), keptRecord) ||
+        !replaceFileLines(newGamePath("rNumbers.txt"), keptDraws))
+        return false;
+    kept = false;
+    keptRecord.clear();
+    keptDraws.clear();
+    clearRecordWriteFailed();
+    return true;
+}
 
 void writeDrawLogHeader(int minSquares, int maxSquares) {
     RecordFile& log = drawLog();

@@ -23,9 +23,18 @@ bool ensureGameDirectories();
 // sorted by name (all of them, however many).
 std::vector<std::string> listArchivedGames();
 
-// A game name that stays inside "archived games/": no "/" or "\", not "." or "..", no
-// control character, at most 40 characters. A blank name is allowed.
+// A game name that stays inside "archived games/": valid UTF-8, no "/" or "\", not "." or
+// "..", no control character, at most 40 characters. A blank name is allowed.
 bool safeGameName(const std::string& name);
+
+// Names are text in UTF-8 and measured in characters, not bytes.
+bool validUtf8(const std::string& text);
+std::size_t nameLength(const std::string& name);  // characters (invalid bytes count one each)
+// At most `characters` characters, cut on a character boundary; bytes that are no part of a
+// valid character are left out, so the result is always valid UTF-8.
+std::string cutName(const std::string& name, std::size_t characters = 40);
+// The name padded with blanks to 40 characters (never cut): the form gameName holds.
+std::string paddedName(const std::string& name);
 
 // The game record and draw log of the running game or replay.
 RecordFile& gameRecord();
@@ -40,6 +49,17 @@ void writeRecordInt(const std::string& label, int value, int width);
 void writeRecordLogical(const std::string& label, bool value);
 bool recordWriteFailed();
 void clearRecordWriteFailed();
+// The first write failure of the game's record files, as "FILE, line N: WHAT" ("" for none).
+const std::string& recordWriteProblem();
+// Makes both record files durable: at the end of every play (the "End Play #" line) and
+// before a save moves them. A failure counts as a write failure.
+bool syncRecords();
+// Closes the game record and the draw log. After a live game whose files could not all be
+// written, their lines (all held in memory) are kept so that a save can write them whole.
+void closeGameFiles(bool live);
+// Writes the kept lines of the last live game whole into "new game/" again (after a write
+// failure). True when done (the failure is then forgotten) or when nothing was kept.
+bool rewriteKeptRecords();
 
 // Draw-log header: "minimum squares " + 2-wide minimum, "maximum squares " + maximum,
 // "new_dieRoll_tackle", "turns_may_pass".

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -160,8 +164,35 @@ bool RecordFile::append(const std::string& line) {
     ok = ok && std::fputc('\n', out_) != EOF;
     ok = ok && std::fflush(out_) == 0;
     if (!ok) {
+        const int why = errno;
         std::clearerr(out_);
-        return fail("cannot be written", lines_.size() - 1);
+        return fail(std::string("cannot be written: ") + std::strerror(why), lines_.size() - 1);
+    }
+    return true;
+}
+
+namespace {
+bool syncing = true;
+}
+
+void setDiskSync(bool on) { syncing = on; }
+bool diskSync() { return syncing; }
+
+bool syncToDisk(const std::string& path, bool directory) {
+    if (!syncing) return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | (directory ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool RecordFile::sync() {
+    if (!out_) return true;
+    if (std::fflush(out_) != 0 || (syncing && ::fsync(::fileno(out_)) != 0)) {
+        const int why = errno;
+        std::clearerr(out_);
+        return fail(std::string("cannot be written to the disk: ") + std::strerror(why), SIZE_MAX);
     }
     return true;
 }
@@ -279,6 +310,11 @@ bool replaceFileLines(const std::string& path, const std::vector<std::string>& l
             fs::remove(temp, ec);
             return false;
         }
+    }
+    // The new content is on the disk before it takes the old one's name.
+    if (!syncToDisk(temp.string())) {
+        fs::remove(temp, ec);
+        return false;
     }
     fs::rename(temp, target, ec);
     if (ec) {

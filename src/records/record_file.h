@@ -43,6 +43,9 @@ public:
     // Appends one line at the end of the file (written and flushed now). False on a write
     // failure (full disk, ...), with error().
     bool append(const std::string& line);
+    // Makes the lines appended so far durable (flushed and synced to the disk). False on
+    // failure, with error(). Nothing to do for a file never appended to.
+    bool sync();
 
     // Reads the next line (without its line end) and advances. False at the end of the file.
     bool readLine(std::string& out);
@@ -51,6 +54,8 @@ public:
     void rewind();
     // Moves the read position past the last line.
     void seekEnd();
+    // Moves the read position to line index i (past the last line at most).
+    void seekTo(std::size_t i) { pos_ = i < lines_.size() ? i : lines_.size(); }
     std::size_t position() const { return pos_; }   // index of the next line to read
     std::size_t lineCount() const { return lines_.size(); }
     const std::vector<std::string>& lines() const { return lines_; }
@@ -90,6 +95,13 @@ private:
     FileError error_;
     std::size_t controlLine_ = 0;
 };
+
+// Whether writes are synced to the disk (on by default). Scratch folders of tests and tools
+// that throw their files away turn it off: a sync costs milliseconds on a real disk.
+void setDiskSync(bool on);
+bool diskSync();
+// fsync of a file or (directoryToo) a directory by path; true when done or when syncing is off.
+bool syncToDisk(const std::string& path, bool directory = false);
 
 // Writes all lines to path through a temporary file in the same directory that is then
 // moved over it, so a failure midway never leaves a half-written file. False on failure.

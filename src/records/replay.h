@@ -16,4 +16,17 @@ void REPLAY_FUNCTION();
 // Marks the replay as broken: replayError (once) and exitPlay.
 void replayBroken(const std::string& what);
 
+// The replay's self-check. A replay of an archived game starts it (startReplayCheck, when
+// the game is prepared); at the end of that replay replayOutOfStep says what went out of
+// step: the record ended in the middle of a play, draws were left unread, record lines were
+// left after the end of the game, or the record finished more plays than the box score's
+// "Number of Plays" counts. Empty when all is in step.
+void startReplayCheck();
+std::string replayOutOfStep(const std::string& boxScorePath);
+// At the end of a replayed game won by a score: reads the records the game-over bar wrote
+// ("exitPlay", "End Play #", "Score"). The play number becomes the one recorded there: live
+// play does not advance it past a play whose bar had "Instant Replay" pressed when the game
+// then ended before the instant replay could run.
+void readGameOverRecords();
+
 }  // namespace tc

@@ -91,6 +91,10 @@ std::string compareSnapshots(const std::vector<Snapshot>& live,
                              const std::vector<Snapshot>& other) {
     const std::size_t n = std::min(live.size(), other.size());
     for (std::size_t k = 0; k < n; ++k) {
+        if (live[k].playNumber != other[k].playNumber)
+            return "snapshot " + std::to_string(k + 1) + ": play " +
+                   std::to_string(live[k].playNumber) + " live, " +
+                   std::to_string(other[k].playNumber) + " in the other run";
         if (live[k].text == other[k].text) continue;
         return "play " + std::to_string(live[k].playNumber) + " (snapshot " +
                std::to_string(k + 1) +

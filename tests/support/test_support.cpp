@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "display/metrics.h"
+#include "records/record_file.h"
 #include "state/lineup.h"
 
 namespace tc::test {
@@ -31,9 +32,12 @@ TempDir::TempDir() {
            ("turfclash-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
+    syncWas_ = diskSync();
+    setDiskSync(false);
 }
 
 TempDir::~TempDir() {
+    setDiskSync(syncWas_);
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
     std::filesystem::remove_all(dir_, ec);

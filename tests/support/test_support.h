@@ -15,7 +15,8 @@ namespace tc::test {
 // computes the metrics.
 headless::HeadlessPlatform& freshGame(int width = 1920, int height = 1080);
 
-// A temporary directory that becomes the working directory while the object lives.
+// A temporary directory that becomes the working directory while the object lives. Its files
+// are thrown away, so writes are not synced to the disk meanwhile.
 class TempDir {
 public:
     TempDir();
@@ -25,6 +26,7 @@ public:
 private:
     std::filesystem::path dir_;
     std::filesystem::path old_;
+    bool syncWas_ = true;
 };
 
 // Positions set up by hand: a man put back on the field on a square, and the offense's

@@ -505,9 +505,14 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                     if (found->intVar) *found->intVar = v;
                 } else if (found->textVar) {
                     std::string t = a.text;
-                    // The field takes no more characters than its limit.
-                    if (found->maxLength > 0 && t.size() > static_cast<std::size_t>(found->maxLength)) {
-                        t.resize(found->maxLength);
+                    // The field takes no more characters (not bytes) than its limit, as the
+                    // real window's field does; a character is never cut in two.
+                    if (found->maxLength > 0) {
+                        std::size_t at = 0;
+                        for (int chars = 0; at < t.size() && chars < found->maxLength; ++chars)
+                            do ++at;
+                            while (at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80);
+                        t.resize(at);
                     }
                     *found->textVar = t;
                 }

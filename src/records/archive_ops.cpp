@@ -1,0 +1,405 @@
+#include "records/archive_ops.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "records/boxscore.h"
+#include "records/game_files.h"
+#include "records/record_file.h"
+
+namespace tc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string JOURNAL_HEAD = "TURFCLASH archive journal";
+const std::string JOURNAL_END = "end";
+
+// The three files of a game, in the order a save moves them.
+const char* const SAVE_SUFFIXES[3] = {"_boxScore.txt", "_game.txt", "_rNumbers.txt"};
+const char* const NEW_FILES[3] = {"boxScore.txt", "game.txt", "rNumbers.txt"};
+// ... and the order a rename moves them and a delete removes them: the game record first,
+// so that a game stops being listed before it loses any other file.
+const char* const GAME_SUFFIXES[3] = {"_game.txt", "_rNumbers.txt", "_boxScore.txt"};
+const std::string ASIDE = ".replaced";
+
+ArchiveFiles defaultFiles;
+ArchiveFiles* current = &defaultFiles;
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool syncPath(const std::string& path, int flags) {
+    return syncToDisk(path, (flags & O_DIRECTORY) != 0);
+}
+
+std::string parentOf(const std::string& path) {
+    const std::string dir = fs::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
+std::string errorText() { return std::strerror(errno); }
+
+// ---- the journal -------------------------------------------------------------------------------
+
+struct Journal {
+    std::vector<ArchiveStep> steps;
+    std::size_t done = 0;   // steps done, in order
+    bool undo = false;      // the operation failed: the done steps are being moved back
+    std::size_t undoCount = 0;
+};
+
+std::string stepLine(const ArchiveStep& s) {
+    return s.kind == ArchiveStep::Kind::Move ? "move\t" + s.from + "\t" + s.to : "remove\t" + s.from;
+}
+
+// False when the file is not a whole journal (it was never published: ignored).
+bool readJournal(const std::string& path, Journal& j) {
+    std::vector<std::string> lines;
+    if (!readAllLines(path, lines) || lines.empty() || lines[0] != JOURNAL_HEAD) return false;
+    std::size_t i = 1;
+    for (; i < lines.size() && lines[i] != JOURNAL_END; ++i) {
+        const std::string& l = lines[i];
+        const std::size_t t1 = l.find('\t');
+        if (t1 == std::string::npos) return false;
+        ArchiveStep s;
+        const std::string kind = l.substr(0, t1);
+        if (kind == "move") {
+            const std::size_t t2 = l.find('\t', t1 + 1);
+            if (t2 == std::string::npos) return false;
+            s.kind = ArchiveStep::Kind::Move;
+            s.from = l.substr(t1 + 1, t2 - t1 - 1);
+            s.to = l.substr(t2 + 1);
+        } else if (kind == "remove") {
+            s.kind = ArchiveStep::Kind::Remove;
+            s.from = l.substr(t1 + 1);
+        } else {
+            return false;
+        }
+        j.steps.push_back(s);
+    }
+    if (i >= lines.size()) return false;
+    for (++i; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        unsigned long n = 0;
+        if (l.rfind("done ", 0) == 0 && std::sscanf(l.c_str() + 5, "%lu", &n) == 1) {
+            j.done = std::max<std::size_t>(j.done, n);
+        } else if (l.rfind("undo ", 0) == 0 && std::sscanf(l.c_str() + 5, "%lu", &n) == 1) {
+            j.undo = true;
+            j.undoCount = n;
+        }
+    }
+    if (j.done > j.steps.size()) j.done = j.steps.size();
+    if (j.undoCount > j.steps.size()) j.undoCount = j.steps.size();
+    return true;
+}
+
+void syncArchiveDirectories(ArchiveFiles& files) {
+    files.syncDirectory(ARCHIVE_DIR);
+    files.syncDirectory(NEW_GAME_DIR);
+    files.syncDirectory(".");
+}
+
+// Moves the first `count` steps back, last first. A step is moved back only where its file
+// stands at its new place and its old place is free, so moving back twice (after a stop in
+// the middle) does no harm. stuck: the files that would not go back.
+void moveBack(ArchiveFiles& files, const std::vector<ArchiveStep>& steps, std::size_t count,
+              std::string& stuck) {
+    for (std::size_t k = count; k-- > 0;) {
+        const ArchiveStep& s = steps[k];
+        if (s.kind != ArchiveStep::Kind::Move) continue;
+        if (!exists(s.to) || exists(s.from)) continue;
+        std::string why;
+        if (!files.move(s.to, s.from, why)) stuck += (stuck.empty() ? "" : ", ") + ("\"" + s.to + "\"");
+    }
+}
+
+}  // namespace
+
+// ---- the default file operations ---------------------------------------------------------------
+
+bool ArchiveFiles::move(const std::string& from, const std::string& to, std::string& why) {
+    std::error_code ec;
+    if (exists(to)) {
+        why = "\"" + to + "\" already exists";
+        return false;
+    }
+    fs::rename(from, to, ec);
+    if (ec) why = ec.message();
+    return !ec;
+}
+
+bool ArchiveFiles::remove(const std::string& path, std::string& why) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) why = ec.message();
+    return !ec;
+}
+
+bool ArchiveFiles::publish(const std::string& path, const std::vector<std::string>& lines,
+                           std::string& why) {
+    if (!replaceFileLines(path, lines)) {
+        why = "\"" + path + "\" cannot be written";
+        return false;
+    }
+    syncPath(path, O_RDONLY);
+    syncDirectory(parentOf(path));
+    return true;
+}
+
+bool ArchiveFiles::appendLine(const std::string& path, const std::string& line, std::string& why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    if (fd < 0) {
+        why = errorText();
+        return false;
+    }
+    const std::string text = line + "\n";
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (!ok) why = errorText();
+    ok = ok && (!diskSync() || ::fsync(fd) == 0);
+    ::close(fd);
+    return ok;
+}
+
+void ArchiveFiles::syncDirectory(const std::string& dir) { syncPath(dir, O_RDONLY | O_DIRECTORY); }
+
+ArchiveFiles& archiveFiles() { return *current; }
+
+void setArchiveFiles(ArchiveFiles* files) { current = files ? files : &defaultFiles; }
+
+// ---- operations ------------------------------------------------------------------------------
+
+bool runArchiveOperation(const std::vector<ArchiveStep>& steps, std::string& problem) {
+    ArchiveFiles& files = archiveFiles();
+    problem.clear();
+    // An operation a stop left behind is finished first: one journal at a time.
+    if (exists(ARCHIVE_JOURNAL) && !recoverArchive()) {
+        problem = "an earlier change to the archive could not be finished (\"" + ARCHIVE_JOURNAL +
+                  "\").";
+        return false;
+    }
+    std::vector<std::string> journal{JOURNAL_HEAD};
+    for (const ArchiveStep& s : steps) journal.push_back(stepLine(s));
+    journal.push_back(JOURNAL_END);
+    std::string why;
+    if (!files.publish(ARCHIVE_JOURNAL, journal, why)) {
+        problem = "the archive journal could not be written: " + why + ".";
+        return false;
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const ArchiveStep& s = steps[i];
+        why.clear();
+        bool ok = s.kind == ArchiveStep::Kind::Move ? files.move(s.from, s.to, why)
+                                                      : files.remove(s.from, why);
+        // Removals come after every move: the operation has already taken effect, and what
+        // a failed one leaves is a file that no game lists.
+        const bool late = s.kind == ArchiveStep::Kind::Remove && i > 0;
+        if (!ok && late) continue;
+        std::size_t doneCount = i + (ok ? 1 : 0);
+        if (ok && !files.appendLine(ARCHIVE_JOURNAL, "done " + std::to_string(i + 1), why)) {
+            // A removal made cannot be undone: the operation goes on (a restart redoes it).
+            if (s.kind == ArchiveStep::Kind::Remove) continue;
+            ok = false;
+            problem = "the archive journal could not be written: " + why + ".";
+        } else if (!ok) {
+            problem = s.kind == ArchiveStep::Kind::Move
+                          ? "\"" + s.from + "\" could not be moved to \"" + s.to + "\"."
+                          : "\"" + s.from + "\" could not be removed" +
+                                (why.empty() ? "." : ": " + why + ".");
+        }
+        if (ok) continue;
+        std::string ignored;
+        files.appendLine(ARCHIVE_JOURNAL, "undo " + std::to_string(doneCount), ignored);
+        std::string stuck;
+        moveBack(files, steps, doneCount, stuck);
+        syncArchiveDirectories(files);
+        if (doneCount == 0 || stuck.empty()) {
+            files.remove(ARCHIVE_JOURNAL, ignored);
+            if (doneCount > 0) problem += " The files already moved were moved back.";
+        } else {
+            // The journal stays: the next start moves them back.
+            problem += " These could not be moved back: " + stuck + ".";
+        }
+        return false;
+    }
+    syncArchiveDirectories(files);
+    files.remove(ARCHIVE_JOURNAL, why);
+    files.syncDirectory(".");
+    return true;
+}
+
+bool recoverArchive() {
+    ArchiveFiles& files = archiveFiles();
+    std::string why;
+    const std::string temp = ARCHIVE_JOURNAL + ".tmp";
+    if (exists(temp)) files.remove(temp, why);  // never published: the operation never began
+    if (!exists(ARCHIVE_JOURNAL)) return true;
+    Journal j;
+    if (!readJournal(ARCHIVE_JOURNAL, j)) {
+        files.remove(ARCHIVE_JOURNAL, why);
+        return true;
+    }
+    bool ok = true;
+    if (j.undo) {
+        std::string stuck;
+        moveBack(files, j.steps, j.undoCount, stuck);
+        ok = stuck.empty();
+    } else {
+        for (std::size_t i = j.done; i < j.steps.size(); ++i) {
+            const ArchiveStep& s = j.steps[i];
+            if (s.kind == ArchiveStep::Kind::Remove) {
+                files.remove(s.from, why);
+            } else if (exists(s.from)) {
+                // Not yet moved (a step moved but not yet marked done has no file left here).
+                if (!files.move(s.from, s.to, why)) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (!files.appendLine(ARCHIVE_JOURNAL, "done " + std::to_string(i + 1), why)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    syncArchiveDirectories(files);
+    if (ok) {
+        files.remove(ARCHIVE_JOURNAL, why);
+        files.syncDirectory(".");
+    }
+    return ok;
+}
+
+std::vector<ArchiveStep> saveSteps(const std::string& name) {
+    std::vector<ArchiveStep> steps, asides;
+    for (const char* suffix : SAVE_SUFFIXES) {
+        const std::string old = archivedPath(name, suffix);
+        if (!exists(old)) continue;
+        // A file set aside by an earlier save that never finished is of no game.
+        if (exists(old + ASIDE)) steps.push_back({ArchiveStep::Kind::Remove, old + ASIDE, ""});
+        asides.push_back({ArchiveStep::Kind::Move, old, old + ASIDE});
+    }
+    steps.insert(steps.end(), asides.begin(), asides.end());
+    for (int k = 0; k < 3; ++k) {
+        const std::string from = newGamePath(NEW_FILES[k]);
+        if (!exists(from)) continue;  // a game without a box score still archives
+        steps.push_back({ArchiveStep::Kind::Move, from, archivedPath(name, SAVE_SUFFIXES[k])});
+    }
+    for (const ArchiveStep& a : asides) steps.push_back({ArchiveStep::Kind::Remove, a.to, ""});
+    return steps;
+}
+
+std::vector<ArchiveStep> renameSteps(const std::string& oldName, const std::string& newName) {
+    std::vector<ArchiveStep> steps;
+    for (const char* suffix : GAME_SUFFIXES) {
+        const std::string from = ARCHIVE_DIR + "/" + oldName + suffix;
+        if (!exists(from)) continue;  // e.g. a game without box score
+        steps.push_back({ArchiveStep::Kind::Move, from, ARCHIVE_DIR + "/" + newName + suffix});
+    }
+    return steps;
+}
+
+std::vector<ArchiveStep> deleteSteps(const std::string& name) {
+    std::vector<ArchiveStep> steps;
+    for (const char* suffix : GAME_SUFFIXES)
+        steps.push_back({ArchiveStep::Kind::Remove, ARCHIVE_DIR + "/" + name + suffix, ""});
+    return steps;
+}
+
+bool readyToArchive(std::string& why) {
+    if (recordWriteFailed() && !rewriteKeptRecords()) {
+        why = recordWriteProblem();
+        return false;
+    }
+    if (!rewriteBoxScore()) {
+        why = boxScoreWriteProblem();
+        return false;
+    }
+    for (const char* file : {"game.txt", "rNumbers.txt"}) {
+        const std::string path = newGamePath(file);
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            why = "\"" + path + "\" is missing: the game cannot be archived without it.";
+            return false;
+        }
+    }
+    for (const char* file : {"game.txt", "rNumbers.txt", "boxScore.txt"}) {
+        const std::string path = newGamePath(file);
+        if (exists(path) && !syncPath(path, O_RDONLY)) {
+            why = path + ": cannot be written to the disk: " + errorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- the lock of the data folder ----------------------------------------------------------------
+
+namespace {
+
+long readOwner(const std::string& path) {
+    std::vector<std::string> lines;
+    if (!readAllLines(path, lines) || lines.empty()) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(lines[0].c_str(), &end, 10);
+    return end && *end == '\0' && pid > 0 ? pid : 0;
+}
+
+bool running(long pid) {
+    if (pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+bool createLock(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return false;
+    const std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::fsync(fd);
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool holdDataFolder(long& owner) {
+    owner = 0;
+    const long me = static_cast<long>(::getpid());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (createLock(DATA_LOCK)) return true;
+        // A folder that cannot hold a lock (read-only) cannot be written by another copy either.
+        if (!exists(DATA_LOCK)) return true;
+        const long pid = readOwner(DATA_LOCK);
+        if (pid == me) return true;
+        if (pid != 0 && running(pid)) {
+            owner = pid;
+            return false;
+        }
+        // Stale: its program no longer runs. Another program may take it at the same moment;
+        // exactly one of the exclusive creations that follow succeeds.
+        std::error_code ec;
+        fs::remove(DATA_LOCK, ec);
+    }
+    return false;
+}
+
+void releaseDataFolder() {
+    if (readOwner(DATA_LOCK) == static_cast<long>(::getpid())) {
+        std::error_code ec;
+        fs::remove(DATA_LOCK, ec);
+    }
+}
+
+}  // namespace tc

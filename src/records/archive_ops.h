@@ -1,0 +1,78 @@
+// Changes to the archive that survive a kill at any instant. Each save, overwrite, rename and
+// delete is a short list of steps (moves and removals of files). Before the first step the
+// list is published as a journal ("archive journal.txt" in the data folder, written whole
+// under a temporary name and then renamed into place); after each step a "done" line is
+// appended to it; at the end it is removed. A program started after a kill finishes the
+// steps still to do (recoverArchive), so every game is found complete under exactly one
+// name. The archived files keep their names and formats: three per game, side by side.
+//
+// The steps go through a small seam (ArchiveFiles) so that tests can make any step fail or
+// stop the program there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tc {
+
+inline const std::string ARCHIVE_JOURNAL = "archive journal.txt";
+inline const std::string DATA_LOCK = "turfclash.lock";
+
+// What the archive operations do to files. The default works on the real file system.
+class ArchiveFiles {
+public:
+    virtual ~ArchiveFiles() = default;
+    // Renames from to `to`; never over an existing file. False (with why) on failure.
+    virtual bool move(const std::string& from, const std::string& to, std::string& why);
+    // Removes a file; a file already gone counts as removed.
+    virtual bool remove(const std::string& path, std::string& why);
+    // Writes lines to path whole: a temporary file, synced, renamed over path.
+    virtual bool publish(const std::string& path, const std::vector<std::string>& lines,
+                         std::string& why);
+    // Appends one line to a file and syncs it.
+    virtual bool appendLine(const std::string& path, const std::string& line, std::string& why);
+    // Makes the entries of a directory (moves, removals) durable.
+    virtual void syncDirectory(const std::string& dir);
+};
+
+// The seam in use; setArchiveFiles(nullptr) restores the default.
+ArchiveFiles& archiveFiles();
+void setArchiveFiles(ArchiveFiles* files);
+
+struct ArchiveStep {
+    enum class Kind { Move, Remove };
+    Kind kind = Kind::Move;
+    std::string from;  // the file moved or removed
+    std::string to;    // where it goes (moves)
+};
+
+// Runs the steps as one operation. On a failed step the moves already made are moved back
+// (in reverse order) and problem says what happened; the removals come last, so nothing
+// removed needs to come back. True when every step was done.
+bool runArchiveOperation(const std::vector<ArchiveStep>& steps, std::string& problem);
+
+// At start-up: finishes the operation a stopped program left half done, and removes a journal
+// that was never published. True when there was nothing to do or it was finished.
+bool recoverArchive();
+
+// The steps of each operation on the archive (name = a game's name, trailing blanks cut).
+// Saving the game of "new game/" under name; when an archived game of that name exists, its
+// files step aside first and are removed last (an overwrite).
+std::vector<ArchiveStep> saveSteps(const std::string& name);
+std::vector<ArchiveStep> renameSteps(const std::string& oldName, const std::string& newName);
+std::vector<ArchiveStep> deleteSteps(const std::string& name);
+
+// Before a save: the game in "new game/" must be whole. Files whose writing failed are
+// written again from the lines held in memory (the box score from the counters); the game
+// record and the draw log must be there; all three are synced to the disk. False, with why,
+// when the game cannot be saved as it is.
+bool readyToArchive(std::string& why);
+
+// The data folder belongs to one running program: the lock file holds its process id. A
+// lock whose process no longer runs is taken over. True when this program holds it; else
+// owner is the other program's process id.
+bool holdDataFolder(long& owner);
+// Gives the lock up (at QUIT).
+void releaseDataFolder();
+
+}  // namespace tc
