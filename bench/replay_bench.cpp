@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "records/archive.h"
+#include "program/archive_manager.h"
 #include "records/game_files.h"
 #include "selfplay.h"
 #include "state/global.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
+#include "program/obsolete.h"
 #include "records/game_files.h"
-#include "records/obsolete.h"
 #include "records/record_file.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "program/archive_manager.h"
 #include "program/game.h"
-#include "records/archive.h"
 #include "records/game_files.h"
 #include "state/global.h"
 

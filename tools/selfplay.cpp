@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "display/metrics.h"
+#include "program/archive_manager.h"
 #include "program/game.h"
 #include "program/main.h"
-#include "records/archive.h"
 #include "records/draws.h"
 #include "records/game_files.h"
 #include "records/lines.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "display/items.h"
+#include "records/lines.h"
 #include "state/global.h"
 
 namespace tc {
@@ -91,6 +92,30 @@ void INVALID_CLICK() {
     if (!GLOBAL.offReady) return;
     alertWindow("", {"Mouse click on field is not appropriate.", "Offensive player must select a play."},
                 1.4);
+}
+
+void showReplayedPlayCall() {
+    Global& g = GLOBAL;
+    std::string text;
+    if (g.runPlay) {
+        int k = g.manWithBall >= 12 ? g.manWithBall - 11 : g.manWithBall;
+        if (k == 8) text = "Run Play: Quarterback";
+        if (k == 9) text = "Run Play: Fullback";
+        if (k == 10) text = "Run Play: Halfback";
+        if (k == 11) text = "Run Play: Tailback";
+    } else {
+        text = "Pass Play: Zone " + fixedText(std::to_string(g.passZone), 2);
+    }
+    Canvas& c = platform().fieldCanvas();
+    if (!text.empty()) {
+        FontSpec f;
+        f.face = "verdana";
+        f.height = g.messageFontHeight;
+        f.width = g.messageFontWidth;
+        c.text(g.messageX, g.messageY, text, f, g.colourZoneLine);
+    }
+    c.makeVisible();
+    SECONDS_DELAY(g.pauseOneSecond);
 }
 
 }  // namespace tc

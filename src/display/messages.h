@@ -17,6 +17,9 @@ void resultSound(const std::string& name);
 void RESULT_BANNER(const std::string& text, double seconds);
 // The stray-click notice while the play is to be called (only when offReady).
 void INVALID_CLICK();
+// A replayed play call below the field ("Run Play: Fullback", "Pass Play: Zone 5"), held for
+// a second.
+void showReplayedPlayCall();
 
 // A rule-violation or warning window: caption, background colourAlertYellow, font arial at
 // the given relative size, the lines, then after two blank lines a centred "OK" in the

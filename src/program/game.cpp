@@ -405,7 +405,7 @@ restart:
                 if (!g.playOver && !g.exitPlay) continue;
             }
         }
-        if (g.replayMode) REPLAY_FUNCTION();
+        if (g.replayMode && REPLAY_FUNCTION() && g.replayVisible) showReplayedPlayCall();
         if (!g.replayError.empty()) g.exitPlay = true;
         if (g.exitPlay || g.gameOver) {
             // An extended game goes on from exactly the state the replay reached: no phase

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "display/metrics.h"
+#include "program/archive_manager.h"
 #include "program/game.h"
-#include "records/archive.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"

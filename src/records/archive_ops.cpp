@@ -402,4 +402,42 @@ void releaseDataFolder() {
     }
 }
 
+namespace {
+
+// The archive's own file operations with the moves of a caller's mover.
+class MoverFiles : public ArchiveFiles {
+public:
+    MoverFiles(ArchiveFiles& base, const FileMover& mover) : base_(base), mover_(mover) {}
+    bool move(const std::string& from, const std::string& to, std::string& why) override {
+        return mover_(from, to) || (why = "cannot be moved", false);
+    }
+    bool remove(const std::string& path, std::string& why) override { return base_.remove(path, why); }
+    bool publish(const std::string& path, const std::vector<std::string>& lines,
+                 std::string& why) override {
+        return base_.publish(path, lines, why);
+    }
+    bool appendLine(const std::string& path, const std::string& line, std::string& why) override {
+        return base_.appendLine(path, line, why);
+    }
+    void syncDirectory(const std::string& dir) override { base_.syncDirectory(dir); }
+
+private:
+    ArchiveFiles& base_;
+    const FileMover& mover_;
+};
+
+}  // namespace
+
+bool moveArchivedGame(const std::string& oldName, const std::string& newName, std::string& problem,
+                      const FileMover& move) {
+    const std::vector<ArchiveStep> steps = renameSteps(oldName, newName);
+    if (!move) return runArchiveOperation(steps, problem);
+    ArchiveFiles& base = archiveFiles();
+    MoverFiles files(base, move);
+    setArchiveFiles(&files);
+    const bool ok = runArchiveOperation(steps, problem);
+    setArchiveFiles(&base);
+    return ok;
+}
+
 }  // namespace tc

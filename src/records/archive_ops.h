@@ -10,6 +10,7 @@
 // stop the program there.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,14 @@ bool readyToArchive(std::string& why);
 bool holdDataFolder(long& owner);
 // Gives the lock up (at QUIT).
 void releaseDataFolder();
+
+// Moves one file; false when it cannot. The default mover never replaces an existing file.
+using FileMover = std::function<bool(const std::string& from, const std::string& to)>;
+
+// Gives the archived game oldName the name newName: "_game.txt", "_rNumbers.txt" and
+// "_boxScore.txt" move in that order; a file the game does not have is passed over. When
+// one move fails, the files already moved are moved back, and problem says what happened.
+bool moveArchivedGame(const std::string& oldName, const std::string& newName, std::string& problem,
+                      const FileMover& move = {});
 
 }  // namespace tc

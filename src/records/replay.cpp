@@ -1,6 +1,5 @@
 #include "records/replay.h"
 
-#include "display/messages.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "state/global.h"
@@ -36,30 +35,6 @@ bool expectLabel(const char* want) {
     return false;
 }
 
-void showPlayCall() {
-    Global& g = GLOBAL;
-    std::string text;
-    if (g.runPlay) {
-        int k = g.manWithBall >= 12 ? g.manWithBall - 11 : g.manWithBall;
-        if (k == 8) text = "Run Play: Quarterback";
-        if (k == 9) text = "Run Play: Fullback";
-        if (k == 10) text = "Run Play: Halfback";
-        if (k == 11) text = "Run Play: Tailback";
-    } else {
-        text = "Pass Play: Zone " + fixedText(std::to_string(g.passZone), 2);
-    }
-    Canvas& c = platform().fieldCanvas();
-    if (!text.empty()) {
-        FontSpec f;
-        f.face = "verdana";
-        f.height = g.messageFontHeight;
-        f.width = g.messageFontWidth;
-        c.text(g.messageX, g.messageY, text, f, g.colourZoneLine);
-    }
-    c.makeVisible();
-    SECONDS_DELAY(g.pauseOneSecond);
-}
-
 }  // namespace
 
 bool readReplayedClick() {
@@ -70,13 +45,13 @@ bool readReplayedClick() {
            ok(f.readLogical12(g.rightClick));
 }
 
-void REPLAY_FUNCTION() {
+bool REPLAY_FUNCTION() {
     Global& g = GLOBAL;
     RecordFile& f = gameRecord();
     if (!f.readLabel(g.recordLabel)) {
         recordEnded = true;
         replayBroken(f.path() + " ends before the game does");
-        return;
+        return false;
     }
     const std::string& label = g.recordLabel;
     auto is = [&label](const char* word) { return trimmedEquals(label, word); };
@@ -90,30 +65,30 @@ void REPLAY_FUNCTION() {
             readReplayedClick();
             g.jclick = jc, g.iclick = ic, g.rightClick = rc;
         }
-        return;
+        return false;
     }
     if (is("offReady")) {
         f.stepBack();
         if (ok(f.readLogical12(g.offReady)) && expectLabel("setOffense")) ok(f.readLogical12(g.setOffense));
     } else if (is("runPlay")) {
         f.stepBack();
-        if (!ok(f.readLogical12(g.runPlay))) return;
+        if (!ok(f.readLogical12(g.runPlay))) return false;
         if (g.runPlay) {
             if (!(expectLabel("playCalled") && ok(f.readLogical12(g.playCalled)) &&
                   expectLabel("manWithBall") && ok(f.readInt12(2, g.manWithBall))))
-                return;
+                return false;
         } else {
             if (!(expectLabel("passPlay") && ok(f.readLogical12(g.passPlay)) &&
                   expectLabel("playCalled") && ok(f.readLogical12(g.playCalled)) &&
                   expectLabel("passZone") && ok(f.readInt12(2, g.passZone))))
-                return;
+                return false;
         }
         if (g.manWithBall < 0 || g.manWithBall > MEN || g.passZone < 0 || g.passZone > 12) {
             replayBroken(f.path() + ", line " + std::to_string(f.position()) +
                          ": a play call outside its range");
-            return;
+            return false;
         }
-        if (g.replayVisible) showPlayCall();
+        return true;
     } else if (is("defReady")) {
         f.stepBack();
         ok(f.readLogical12(g.defReady));
@@ -141,6 +116,7 @@ void REPLAY_FUNCTION() {
         replayBroken(f.path() + ", line " + std::to_string(f.position()) + ": \"" + rtrim(label) +
                      "\" is not a record of a game");
     }
+    return false;
 }
 
 namespace {

@@ -168,8 +168,8 @@ TEST(ProgramCommandLine, WorksWithoutADisplay) {
 #include <QPushButton>
 
 #include "display/metrics.h"
+#include "program/archive_manager.h"
 #include "qt_test_util.h"
-#include "records/archive.h"
 #include "records/game_files.h"
 
 namespace tc::test {

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "records/archive.h"
+#include "program/archive_manager.h"
 #include "records/archive_ops.h"
 #include "records/game_files.h"
 #include "state/global.h"

@@ -1,4 +1,4 @@
-#include "records/obsolete.h"
+#include "program/obsolete.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "records/archive.h"
+#include "program/archive_manager.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"

@@ -1,4 +1,4 @@
-#include "records/archive.h"
+#include "program/archive_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "records/obsolete.h"
+#include "program/obsolete.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "records/archive.h"
+#include "program/archive_manager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,11 +8,11 @@
 
 #include "display/boxscore_window.h"
 #include "display/messages.h"
+#include "program/obsolete.h"
 #include "program/playbyplay_window.h"
 #include "records/archive_ops.h"
 #include "records/game_files.h"
 #include "records/lines.h"
-#include "records/obsolete.h"
 #include "records/record_file.h"
 #include "records/replay.h"
 #include "state/global.h"
@@ -337,41 +337,7 @@ int& archiveSelection() {
 
 namespace {
 
-// The archive's own file operations with the moves of a caller's mover.
-class MoverFiles : public ArchiveFiles {
-public:
-    MoverFiles(ArchiveFiles& base, const FileMover& mover) : base_(base), mover_(mover) {}
-    bool move(const std::string& from, const std::string& to, std::string& why) override {
-        return mover_(from, to) || (why = "cannot be moved", false);
-    }
-    bool remove(const std::string& path, std::string& why) override { return base_.remove(path, why); }
-    bool publish(const std::string& path, const std::vector<std::string>& lines,
-                 std::string& why) override {
-        return base_.publish(path, lines, why);
-    }
-    bool appendLine(const std::string& path, const std::string& line, std::string& why) override {
-        return base_.appendLine(path, line, why);
-    }
-    void syncDirectory(const std::string& dir) override { base_.syncDirectory(dir); }
-
-private:
-    ArchiveFiles& base_;
-    const FileMover& mover_;
-};
-
 }  // namespace
-
-bool moveArchivedGame(const std::string& oldName, const std::string& newName, std::string& problem,
-                      const FileMover& move) {
-    const std::vector<ArchiveStep> steps = renameSteps(oldName, newName);
-    if (!move) return runArchiveOperation(steps, problem);
-    ArchiveFiles& base = archiveFiles();
-    MoverFiles files(base, move);
-    setArchiveFiles(&files);
-    const bool ok = runArchiveOperation(steps, problem);
-    setArchiveFiles(&base);
-    return ok;
-}
 
 bool prepareReplay(const std::string& name) {
     Global& g = GLOBAL;

@@ -2,8 +2,9 @@
 // and the preparation of an archived game for its replay.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "records/archive_ops.h"
 
 namespace tc {
 
@@ -29,14 +30,5 @@ bool prepareReplay(const std::string& name);
 // its value from one visit of the archive to the next, so after a deletion the same row
 // stays selected.
 int& archiveSelection();
-
-// Moves one file; false when it cannot. The default mover never replaces an existing file.
-using FileMover = std::function<bool(const std::string& from, const std::string& to)>;
-
-// Gives the archived game oldName the name newName: "_game.txt", "_rNumbers.txt" and
-// "_boxScore.txt" move in that order; a file the game does not have is passed over. When
-// one move fails, the files already moved are moved back, and problem says what happened.
-bool moveArchivedGame(const std::string& oldName, const std::string& newName, std::string& problem,
-                      const FileMover& move = {});
 
 }  // namespace tc
