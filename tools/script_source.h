@@ -11,6 +11,14 @@
 //   select N                choose row N (from 1) of the list box
 //   radio "LABEL" [off]     switch on a radio button or a toggle (off: switch a toggle off)
 //   state                   print a state line; answers nothing
+//   computer red|yellow|both club|pro   the computer plays that side (or both) at that
+//                           strength; the script then answers only the person's windows
+//                           and bars, and each of the computer's actions shows in the
+//                           transcript as a line of its own before what it caused:
+//                           computer> press "Click When Done"   computer> click 7 9 left
+//   computer off            both sides are persons again
+//   computer seed N         seed of the computer's own generator (the driver starts it at 1)
+//   computer pause SECONDS  the computer's pause before each action (no wait headless)
 //
 // Blank lines and lines starting with # are skipped. Configuration lines take effect when
 // they are read, that is just before the action that follows them is handed over.
@@ -21,6 +29,7 @@
 #include <string>
 #include <utility>
 
+#include "core/global.h"
 #include "platform/headless/headless.h"
 
 namespace tc::script {
@@ -48,6 +57,9 @@ private:
     std::optional<std::pair<int, std::string>> pending_;
     bool started_ = false;
     bool actionGiven_ = false;
+    // "computer" lines read before the program's first wait, applied at that wait.
+    bool deferredPlayers_ = false;
+    Global deferred_;
 };
 
 // Centre pixel of a square of the field (columns 0 and 21 lie just beside it).

@@ -1,5 +1,6 @@
 #include "core/main.h"
 
+#include "computer/computer.h"
 #include "core/callbacks.h"
 #include "core/game.h"
 #include "core/global.h"
@@ -80,6 +81,7 @@ void MAIN() {
     g.screenWidth = platform().screenWidth();
     g.screenHeight = platform().screenHeight();
     SETUP();
+    computer::installComputerSide();
     if (!ensureGameDirectories())
         alertWindow(" Problem Opening File",
                     {"The folders \"new game\" and \"archived games\" could not be created",

@@ -40,6 +40,12 @@ bool onFieldClick(int x, int y, int button) {
     return true;
 }
 
+// One event of the live game: the computer side's when it takes it, else the person's.
+void barEvent(const Bar& b) {
+    if (fieldPlayer && fieldPlayer(b.items, onFieldClick)) return;
+    platform().fieldEvent(b.items, onFieldClick);
+}
+
 // The message drawn below the field in a replay.
 void replayMessage(const std::string& text) {
     Global& g = GLOBAL;
@@ -164,7 +170,7 @@ void liveBar(const std::string& message) {
             b.font("arial", 1.6).colour(g.colourPromptText).newLine().centre();
             b.textField(&shown, static_cast<int>(shown.size())).text("    ").font("", 1.0).tab();
             b.button("Return to Locker Room", CB_EXIT);
-            platform().fieldEvent(b.items, onFieldClick);
+            barEvent(b);
             writeEndPlay();
             std::string score = rtrim(g.scoreType);
             writeRecord("Score", std::string(score.size() < 9 ? 9 - score.size() : 0, ' ') + score);
@@ -175,7 +181,7 @@ void liveBar(const std::string& message) {
         b.tab(3).font("arial", 1.8).colour(g.colourPromptText);
         b.textField(&shown, static_cast<int>(shown.size())).text("    ").tab();
         b.font("", 1.0).button("Line Up For Next Play", nullptr);
-        platform().fieldEvent(b.items, onFieldClick);
+        barEvent(b);
         writeEndPlay();
         if (!g.instantReplayRequested) ++g.playNumber;
         return;
@@ -183,7 +189,7 @@ void liveBar(const std::string& message) {
         b.text(" ");
     }
 
-    platform().fieldEvent(b.items, onFieldClick);
+    barEvent(b);
 
     // A click on the field while the play is to be called is not a move.
     if (g.offReady && g.mFlag != 0) {
@@ -287,6 +293,8 @@ void replayStep() {
 }
 
 }  // namespace
+
+FieldPlayer fieldPlayer;
 
 void CB_MOUSE(int x, int y, int button) {
     Global& g = GLOBAL;

@@ -3,6 +3,12 @@
 //   "Maximum Squares " + maxSquares right-aligned in 4 columns
 //   "Replay Speed    " + replaySpeed, 8 characters as held
 //   "Mute Sound      " + three blanks and T or F
+// and, only when either side is not a person or the computer's settings differ from their
+// defaults, four more lines (a file without them gives two persons, "Pro", 0.4 seconds):
+//   "Red Player      " + "Person" or "Computer"
+//   "Yellow Player   " + "Person" or "Computer"
+//   "Computer Level  " + "Club" or "Pro"
+//   "Move Pause      " + seconds with two decimals, right-aligned in 6 columns
 #pragma once
 
 #include <string>
@@ -11,8 +17,9 @@ namespace tc {
 
 inline const std::string SETTINGS_FILE = "settings.txt";
 
-// Loads the file into GLOBAL (minSquares, maxSquares, replaySpeed, muteSound) and derives
-// replayDelay. A missing, short or unreadable file gives the defaults 3, 6, "moderate", not
+// Loads the file into GLOBAL (minSquares, maxSquares, replaySpeed, muteSound, and the
+// players' lines: redComputer, yellowComputer, computerStrength, movePause) and derives
+// replayDelay. Players' lines that are missing or unreadable give their defaults. A missing, short or unreadable file gives the defaults 3, 6, "moderate", not
 // muted; nothing is reported.
 void loadSettings();
 // Writes the file from scratch. False when it cannot be written.
@@ -20,5 +27,11 @@ bool saveSettings();
 // replayDelay from replaySpeed: "slow" 0.8, "moderate" 0.45, "fast" 0.3; another word leaves
 // it unchanged.
 void deriveReplayDelay();
+// The longest pause the computer may be given between its actions, in seconds.
+constexpr double MAX_MOVE_PAUSE = 10.0;
+// A pause typed or read as a decimal number of seconds, 0 to MAX_MOVE_PAUSE; false otherwise.
+bool parseMovePause(const std::string& text, double& seconds);
+// The pause as the file and the settings window show it ("0.40").
+std::string movePauseText(double seconds);
 
 }  // namespace tc

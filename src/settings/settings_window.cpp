@@ -23,15 +23,18 @@ void SETTINGS_WINDOW() {
     int radio = speed == "slow" ? 1 : speed == "moderate" ? 2 : speed == "fast" ? 3 : 0;
     bool mute = g.muteSound;
     int minS = g.minSquares, maxS = g.maxSquares;
+    int red = g.redComputer ? 2 : 1, yellow = g.yellowComputer ? 2 : 1;
+    int strength = g.computerStrength == "Club" ? 1 : 2;
+    std::string pause = movePauseText(g.movePause);
 
     for (;;) {
         Window w;
         w.caption = " SETTINGS";
         w.background = Rgb{255, 200, 100};
         w.width = 470;
-        w.height = 470;
+        w.height = 600;
         w.x = static_cast<int>((g.screenWidth - 470) * 0.5);
-        w.y = static_cast<int>((g.screenHeight - 470) * 0.5);
+        w.y = static_cast<int>((g.screenHeight - 600) * 0.5);
         Items items;
         items.font("arial", 1.25);
         for (const char* line : {"You can specify minimum and maximum limits for the total",
@@ -53,6 +56,21 @@ void SETTINGS_WINDOW() {
         items.newLine(2);
         Item& muted = items.add(Item::Kind::Toggle, "Mute Sound Effects");
         muted.toggleVar = &mute;
+        // Who plays each side, and how the computer plays.
+        items.newLine(2).text("RED:   ");
+        Item& redWho = items.add(Item::Kind::RadioGroup);
+        redWho.options = {"RED Person", "RED Computer"};
+        redWho.radioVar = &red;
+        items.newLine().text("YELLOW:   ");
+        Item& yellowWho = items.add(Item::Kind::RadioGroup);
+        yellowWho.options = {"YELLOW Person", "YELLOW Computer"};
+        yellowWho.radioVar = &yellow;
+        items.newLine().text("Computer Strength:   ");
+        Item& level = items.add(Item::Kind::RadioGroup);
+        level.options = {"Club", "Pro"};
+        level.radioVar = &strength;
+        items.newLine().text("Computer's Pause Between Moves (seconds) ");
+        items.textField(&pause, 5, false, 8);
         items.newLine(3).centre().font("").button("OK");
         w.items = std::move(items.items);
         platform().showModal(w);
@@ -66,6 +84,10 @@ void SETTINGS_WINDOW() {
         deriveReplayDelay();
     }
     g.muteSound = mute;
+    g.redComputer = red == 2;
+    g.yellowComputer = yellow == 2;
+    g.computerStrength = strength == 1 ? "Club" : "Pro";
+    parseMovePause(pause, g.movePause);  // a pause that is no number keeps the old one
     if (!saveSettings())
         alertWindow(" Settings Not Saved",
                     {"The settings could not be written to \"settings.txt\".",

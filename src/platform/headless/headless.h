@@ -165,6 +165,8 @@ public:
     double uniform() override;
     void seedFromTime() override;
     void trace(const std::string& kind, const std::string& text) override;
+    // "computer> ACTION" in the transcript.
+    void computerAction(const std::string& action) override;
 
     // Renders a window description as the transcript shows it.
     static ShownWindow describe(const Window& window);
