@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "core/global.h"
-#include "core/men.h"
 #include "platform/headless/headless.h"
-#include "core/game_rules.h"
+#include "program/game_rules.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace {
 

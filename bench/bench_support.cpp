@@ -1,9 +1,9 @@
 #include "bench_support.h"
 
-#include "core/global.h"
-#include "core/lineup.h"
-#include "core/men.h"
 #include "display/metrics.h"
+#include "state/global.h"
+#include "state/lineup.h"
+#include "state/men.h"
 
 namespace tc::bench {
 

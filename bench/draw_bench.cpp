@@ -7,10 +7,10 @@
 #include <QImage>
 
 #include "bench_support.h"
-#include "core/global.h"
 #include "display/field_draw.h"
 #include "platform/headless/headless.h"
 #include "platform/qt/qt_canvas.h"
+#include "state/global.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "bench_support.h"
-#include "core/global.h"
 #include "records/archive.h"
 #include "records/game_files.h"
 #include "selfplay.h"
+#include "state/global.h"
 
 namespace {
 

@@ -27,18 +27,18 @@
 #include <string>
 
 #include "bench_support.h"
-#include "core/global.h"
-#include "core/main.h"
-#include "core/men.h"
 #include "display/announce_draw.h"
 #include "display/field.h"
 #include "display/field_draw.h"
 #include "display/metrics.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_platform.h"
+#include "program/game_rules.h"
+#include "program/main.h"
 #include "records/game_files.h"
-#include "core/game_rules.h"
-#include "settings/settings_file.h"
+#include "records/settings_file.h"
+#include "state/global.h"
+#include "state/men.h"
 
 #ifdef TURFCLASH_BIN
 #include <X11/Xlib.h>

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/global.h"
 #include "records/game_files.h"
 #include "selfplay.h"
+#include "state/global.h"
 
 namespace {
 

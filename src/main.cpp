@@ -1,5 +1,5 @@
 // TURFCLASH, the program: the Qt platform under the game. This file alone picks the backend.
-#include "core/main.h"
+#include "program/main.h"
 
 #include <QApplication>
 #include <QFile>

@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
-#include "core/men.h"
 #include "display/drawman.h"
 #include "display/metrics.h"
 #include "platform/qt/qt_canvas.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "core/global.h"
-#include "core/lineup.h"
+#include "state/global.h"
+#include "state/lineup.h"
 #include "display/carrier_area.h"
 #include "display/metrics.h"
 #include "rules/rules_io.h"
@@ -54,6 +54,7 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
     g.minSquares = options.minSquares;
     g.maxSquares = options.maxSquares;
     g.newDieRollTackle = true;
+    g.turnsMayPass = true;  // as every new game: a side left without a move passes its turn
     SilentRules io(seed * 0x9e3779b97f4a7c15ULL + 17);  // the game's draws
     computer::Brain brains[2] = {computer::Brain(red, seed * 4 + 1), computer::Brain(yellow, seed * 4 + 2)};
 

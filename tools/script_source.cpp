@@ -1,7 +1,7 @@
 #include "script_source.h"
 
 #include "computer/computer.h"
-#include "settings/settings_file.h"
+#include "records/settings_file.h"
 
 #include <cerrno>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/global.h"
+#include "state/global.h"
 
 namespace tc::script {
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <utility>
 
-#include "core/global.h"
+#include "state/global.h"
 #include "platform/headless/headless.h"
 
 namespace tc::script {

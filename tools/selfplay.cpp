@@ -6,18 +6,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "chance/chance.h"
-#include "core/game.h"
-#include "core/global.h"
-#include "core/main.h"
-#include "core/men.h"
 #include "display/metrics.h"
+#include "program/game.h"
+#include "program/main.h"
 #include "records/archive.h"
+#include "records/draws.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "records/settings_file.h"
 #include "rules/validators.h"
 #include "script_source.h"
-#include "settings/settings_file.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc::selfplay {
 
@@ -569,8 +569,7 @@ void seedPlatform(headless::HeadlessPlatform& platform, std::uint64_t seed) {
 
 // ---- snapshots -------------------------------------------------------------------------------
 
-std::string snapshotGame() {
-    const Global& g = GLOBAL;
+std::string snapshotGame(const Global& g) {
     std::ostringstream s;
     for (int i = 1; i <= MEN; ++i) {
         s << "man" << i << '=' << g.manCol[i] << ',' << g.manRow[i] << ','
@@ -727,16 +726,29 @@ std::string readWholeFile(const std::string& path) {
 }
 
 std::uint64_t selfPlaySignature(int games, std::uint64_t seed,
-                                const std::function<void(std::uint64_t, int)>& progress) {
+                                const std::function<void(std::uint64_t, int)>& progress,
+                                SelfPlayTally* tally) {
     ScratchDir dir;
     std::uint64_t hash = fnv1a("turfclash self-play");
     for (int i = 0; i < games; ++i) {
         headless::HeadlessPlatform platform;
         platform.keepTranscript = false;
         platform.canvas().recording = false;
+        if (tally) {
+            platform.sink = [tally](const std::string& line) {
+                if (line.rfind("banner ", 0) != 0) return;
+                if (line.find("cannot move: turn passes") != std::string::npos) ++tally->turnsPassed;
+                if (line.find("No Side Can Move") != std::string::npos) ++tally->deadBallsNoMoves;
+            };
+        }
         PlayerOptions options;
         options.seed = seed + static_cast<std::uint64_t>(i);
         const GameRun run = playGame(platform, options);
+        if (tally) {
+            ++tally->games;
+            tally->exitedStuck += run.stats.exitedStuck;
+            tally->exitedByCap += run.stats.exitedByCap;
+        }
         for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"}) {
             hash = fnv1a(suffix, hash);
             hash = fnv1a(readWholeFile(archivedPath(run.name, suffix)), hash);

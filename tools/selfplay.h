@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "state/global.h"
 
 namespace tc::selfplay {
 
@@ -148,7 +149,7 @@ void seedPlatform(headless::HeadlessPlatform& platform, std::uint64_t seed);
 // the animation), squares moved and block power; possession and direction; the lines, the
 // spot and the down; the ball and the carrier; the phase flags; the pass and scramble state;
 // the turn; the outcome. Written as "name=value" words separated by blanks.
-std::string snapshotGame();
+std::string snapshotGame(const Global& g = GLOBAL);
 
 // The first field in which two snapshots differ, as "name: A <> B"; empty when equal.
 std::string firstDifference(const std::string& a, const std::string& b);
@@ -185,11 +186,23 @@ GameRun playGame(headless::HeadlessPlatform& platform, const PlayerOptions& opti
 // FNV-1a, 64 bits.
 std::uint64_t fnv1a(const std::string& bytes, std::uint64_t hash = 0xcbf29ce484222325ULL);
 
+// What the games of a signature run met: turns passed because the side to move could not
+// move, plays ended because neither side could, and the games left with EXIT by the player
+// (stuck: it found no move although the rules let the turn go on; cap: too many actions).
+struct SelfPlayTally {
+    int games = 0;
+    int turnsPassed = 0;
+    int deadBallsNoMoves = 0;
+    int exitedStuck = 0;
+    int exitedByCap = 0;
+};
+
 // The deterministic signature: plays `games` games with the seeds seed, seed + 1, ... in a
 // temporary directory and hashes their archived record files (game record, draw log, box
 // score, in game order). progress, when set, is told each game's seed and plays.
 std::uint64_t selfPlaySignature(int games, std::uint64_t seed,
-                                const std::function<void(std::uint64_t, int)>& progress = {});
+                                const std::function<void(std::uint64_t, int)>& progress = {},
+                                SelfPlayTally* tally = nullptr);
 
 // A directory of its own that is the working directory while the object lives.
 class ScratchDir {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "computer/computer.h"
-#include "core/main.h"
 #include "platform/headless/headless.h"
+#include "program/main.h"
 #include "script_source.h"
 
 int main(int argc, char** argv) {

@@ -30,8 +30,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::uint64_t hash = tc::selfplay::selfPlaySignature(static_cast<int>(games), seed);
+        tc::selfplay::SelfPlayTally tally;
+        const std::uint64_t hash =
+            tc::selfplay::selfPlaySignature(static_cast<int>(games), seed, {}, &tally);
         std::printf("%016" PRIx64 "\n", hash);
+        std::fflush(stdout);
+        // What the games met, on the error stream so that the hash stays alone on its line.
+        std::fprintf(stderr,
+                     "games %d, turns passed (side could not move) %d, dead balls (nobody could "
+                     "move) %d, EXIT because the player found no move %d, EXIT at the action cap %d\n",
+                     tally.games, tally.turnsPassed, tally.deadBallsNoMoves, tally.exitedStuck,
+                     tally.exitedByCap);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "turfclash-selfplay: %s\n", e.what());

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/men.h"
+#include "state/men.h"
 #include "records/lines.h"
 #include "rules/action.h"
 #include "rules/play_steps.h"
@@ -485,7 +485,8 @@ int roomLeft(const Global& g) {
 
 int finishableSearch(const Global& g, int turn0, long& nodes) {
     if (turnOrPlayEnded(g, turn0)) return 1;
-    if (g.squaresRemaining > 0 && roomLeft(g) < g.squaresRemaining) return 0;
+    // Where turns may pass, moving until nobody can move also ends the turn.
+    if (!g.turnsMayPass && g.squaresRemaining > 0 && roomLeft(g) < g.squaresRemaining) return 0;
     for (const Seg& seg : segments(g)) {
         if (--nodes < 0) return -1;
         Global s = g;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
+#include "state/global.h"
 
 namespace tc {
 class RulesIO;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "core/global.h"
+#include "state/global.h"
 #include "display/field.h"
 #include "records/lines.h"
 

@@ -1,6 +1,6 @@
 #include "display/announce_draw.h"
 
-#include "core/global.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -1,7 +1,7 @@
 #include "display/banner.h"
 
-#include "core/global.h"
 #include "display/messages.h"
+#include "state/global.h"
 
 namespace tc {
 

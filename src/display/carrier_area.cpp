@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/global.h"
-#include "core/men.h"
 #include "rules/play_steps.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/global.h"
-#include "core/men.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc {
 

@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "core/callbacks.h"
-#include "core/global.h"
 #include "display/banner.h"
 #include "display/field_draw.h"
 #include "display/items.h"
 #include "display/messages.h"
+#include "program/callbacks.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "state/global.h"
 
 namespace tc {
 

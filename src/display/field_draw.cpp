@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/global.h"
-#include "core/men.h"
 #include "display/carrier_area.h"
 #include "display/drawman.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/global.h"
 #include "display/items.h"
+#include "state/global.h"
 
 namespace tc {
 

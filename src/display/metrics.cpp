@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/global.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/global.h"
+#include "display/boxscore_window.h"
 #include "display/messages.h"
-#include "records/boxscore_window.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/obsolete.h"
 #include "records/record_file.h"
+#include "state/global.h"
 
 namespace tc {
 
@@ -374,12 +374,14 @@ bool prepareReplay(const std::string& name) {
 
     const int minBefore = g.minSquares, maxBefore = g.maxSquares;
     const bool tackleBefore = g.newDieRollTackle;
+    const bool passBefore = g.turnsMayPass;
     // A game refused for damage leaves everything as it was, the limits in force included.
     auto refuse = [&](const std::string& caption, const std::string& what) {
         closeReplayFiles();
         g.minSquares = minBefore;
         g.maxSquares = maxBefore;
         g.newDieRollTackle = tackleBefore;
+        g.turnsMayPass = passBefore;
         alertWindow(caption,
                     {"The archived game " + quotedName(entry) + " cannot be replayed.", what,
                      "Its archived files are unchanged."},

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "core/global.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/global.h"
 #include "records/lines.h"
+#include "state/global.h"
 
 namespace tc {
 
@@ -19,6 +19,8 @@ const std::string GAME_SUFFIX = "_game.txt";
 const std::string MINIMUM_LABEL = "minimum squares ";
 const std::string MAXIMUM_LABEL = "maximum squares ";
 const std::string TACKLE_MARKER = "new_dieRoll_tackle";
+// Games whose turns pass when the side to move cannot move.
+const std::string TURN_PASS_MARKER = "turns_may_pass";
 
 void appendTo(RecordFile& file, const std::string& line) {
     if (!file.append(line)) writeFailed = true;
@@ -109,6 +111,7 @@ void writeDrawLogHeader(int minSquares, int maxSquares) {
     appendTo(log, MINIMUM_LABEL + rightInt(minSquares, 2));
     appendTo(log, MAXIMUM_LABEL + rightInt(maxSquares, 2));
     appendTo(log, TACKLE_MARKER);
+    appendTo(log, TURN_PASS_MARKER);
 }
 
 void writeDrawLine(double value) { appendTo(drawLog(), drawLine(value)); }
@@ -123,21 +126,30 @@ bool readDrawLogHeader() {
         GLOBAL.minSquares = 3;
         GLOBAL.maxSquares = 6;
         GLOBAL.newDieRollTackle = false;
+        GLOBAL.turnsMayPass = false;
         return true;
     }
     log.stepBack();
     int minimum = 0, maximum = 0;
     if (!log.readInt16(2, minimum) || !log.readInt16(2, maximum)) return false;
-    bool marker = false;
+    bool marker = false, turnsPass = false;
     if (log.readLine(line)) {
         if (columns(line, 1, 18) == TACKLE_MARKER)
             marker = true;
         else
             log.stepBack();  // earlier generation: this line is the first draw
     }
+    // The newest generation adds a second marker after the tackle marker.
+    if (marker && log.readLine(line)) {
+        if (rtrim(line) == TURN_PASS_MARKER)
+            turnsPass = true;
+        else
+            log.stepBack();
+    }
     GLOBAL.minSquares = minimum;
     GLOBAL.maxSquares = maximum;
     GLOBAL.newDieRollTackle = marker;
+    GLOBAL.turnsMayPass = turnsPass;
     return true;
 }
 
@@ -151,7 +163,11 @@ void skipDrawLogHeader() {
     } else {
         log.stepBack();
     }
-    if (log.readLine(line) && columns(line, 1, 18) != TACKLE_MARKER) log.stepBack();
+    if (log.readLine(line) && columns(line, 1, 18) != TACKLE_MARKER) {
+        log.stepBack();
+        return;
+    }
+    if (log.readLine(line) && rtrim(line) != TURN_PASS_MARKER) log.stepBack();
 }
 
 }  // namespace tc

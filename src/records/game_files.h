@@ -42,14 +42,14 @@ bool recordWriteFailed();
 void clearRecordWriteFailed();
 
 // Draw-log header: "minimum squares " + 2-wide minimum, "maximum squares " + maximum,
-// "new_dieRoll_tackle".
+// "new_dieRoll_tackle", "turns_may_pass".
 void writeDrawLogHeader(int minSquares, int maxSquares);
 // Appends one draw line to the draw log.
 void writeDrawLine(double value);
 
 // Reads the draw-log header of an archived game (drawLog() open, at its first line): the
-// current, earlier and earliest generations. Sets minSquares, maxSquares, newDieRollTackle
-// in GLOBAL. False (with drawLog().error()) when a header line is damaged.
+// newest, current, earlier and earliest generations. Sets minSquares, maxSquares,
+// newDieRollTackle and turnsMayPass in GLOBAL. False (with drawLog().error()) when a header line is damaged.
 bool readDrawLogHeader();
 // Instant replay: rewinds the draw log and skips its header, keeping the limits in force.
 void skipDrawLogHeader();

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
 #include "display/messages.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"
+#include "state/global.h"
 
 namespace tc {
 

@@ -1,9 +1,9 @@
 #include "records/replay.h"
 
-#include "core/global.h"
 #include "display/messages.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "state/global.h"
 
 namespace tc {
 

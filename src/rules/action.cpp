@@ -1,14 +1,17 @@
 #include "rules/action.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "chance/chance.h"
-#include "chance/contact.h"
-#include "core/global.h"
-#include "core/men.h"
 #include "records/lines.h"
+#include "rules/contact.h"
+#include "rules/dice.h"
 #include "rules/rules_io.h"
 #include "rules/validators.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc {
 
@@ -74,7 +77,7 @@ void recoverFumble(Global& g, RulesIO& io, int man, bool immediately) {
             if (spot > E - 1) spot = E - 1;
             const int gain = 2 * (spot - g.scrimCol) * offenseDirection(g);
             const int o = offenseSlot(g);
-            if (g.runPlay || isSack(g, g.fumbler)) {
+            if (g.runPlay || g.fumbleAfterSack) {
                 if (!defenseGotIt) g.runningYards[o] += gain;
             } else if (g.passPlay) {
                 g.passesCompleted[o] += 1;
@@ -150,6 +153,13 @@ void tackleConsequences(Global& g, RulesIO& io, PendingCounts& counts) {
 
     // Fumble: the ball goes four rows aside and lies loose unless a man stands there.
     g.fumbler = carrier;
+    // The verdict "sack" is taken now: whatever follows, the recovery counts as a run.
+    g.fumbleAfterSack = sack;
+    if (g.turnsMayPass && carrier == offenseQB(g)) {
+        // The quarterback has lost the ball: no throw or scramble is offered any more.
+        g.qbSet = false;
+        g.qbOptionsGreyed = false;
+    }
     g.fumbled = false;
     g.carrierRevealed = true;
     g.bannerText = banner("FUMBLE !");
@@ -280,7 +290,116 @@ void endTurn(Global& g, RulesIO& io) {
     if (g.turnNo == 2 && !g.looseBall) g.bannerText = banner(g.runPlay ? "Run Play" : "Pass Play");
 }
 
+// The world of a check that tries moves and keeps nothing of them.
+class TrialRules : public RulesIO {
+public:
+    bool draw(double& value) override {
+        value = 0.0;
+        return false;
+    }
+    void refuse(const std::string&, const std::vector<std::string>&, double) override {}
+    void warn(const std::string&, const std::vector<std::string>&, double) override {}
+    void sound(const std::string&) override {}
+    void resultSound(const std::string&) override {}
+    void playEnded(const std::string&) override {}
+    void pause(double) override {}
+};
+
+// Neither side can move: the ball is dead where the carrier stands (a ball in the air falls
+// incomplete; a loose ball stays with the offense where it lies). showBar: the end-of-play bar
+// is shown, as after a tackle.
+void deadBallNoMoves(Global& g, RulesIO& io, bool showBar) {
+    g.playOver = true;
+    g.bannerText = banner("No Side Can Move: Dead Ball");
+    if (g.ballInAir) {
+        g.ballInAir = false;
+        g.incompletePass = true;
+        g.manWithBall = 0;
+        g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
+        if (showBar) io.playEnded("Incomplete Pass");
+        return;
+    }
+    const int carrier = g.manWithBall;
+    if (carrier != 0) {
+        g.ballCol = g.manCol[carrier];
+        g.ballRow = g.manRow[carrier];
+        if (live(g) && isOffense(g, carrier)) {
+            const int o = offenseSlot(g);
+            const int gain = 2 * (g.ballCol - g.scrimCol) * offenseDirection(g);
+            if (g.runPlay || isSack(g, carrier)) {
+                g.runs[o] += 1;
+                g.runningYards[o] += gain;
+            } else if (g.passPlay) {
+                g.passes[o] += 1;
+                g.passesCompleted[o] += 1;
+                g.passingYards[o] += gain;
+            }
+        }
+    }
+    g.looseBall = false;
+    g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
+    if (g.turnover) g.ballSpot += g.offenseEastward ? -2 : 2;
+    int W = 0, E = 0;
+    DEADBALL_IN_ENDZONE(g, io, g.ballCol, W, E);
+    if (!g.gameOver && showBar) io.playEnded("Dead Ball");
+}
+
 }  // namespace
+
+bool sideCanMove(Global& g) {
+    if (!g.playActive || g.playOver || g.gameOver) return true;
+    if (g.pass) return true;  // the throw awaits its target square
+    // A quarterback who is set may still throw or scramble while his side has used nothing.
+    if (g.qbSet && g.offenseToMove && g.squaresRemaining >= g.allotment) return true;
+    TrialRules trial;
+    const int first = g.redToMove ? 1 : 12;
+    for (int m = first; m < first + 11; ++m) {
+        if (!inPlay(g, m)) continue;
+        bool invalid = false;
+        VALIDATE_SELECTION(g, trial, m, invalid);
+        if (invalid) continue;
+        const bool scrambler = g.scramble && m == offenseQB(g);
+        int left = speedOf(g, m) - g.squaresMoved[m];
+        left = std::min(left, scrambler ? g.scrambleLimit - g.squaresMoved[m] : g.squaresRemaining);
+        if (left <= 0) continue;
+        static const int DIRS[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+                                       {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        const int oc = g.manCol[m], orow = g.manRow[m];
+        for (const auto& dir : DIRS) {
+            for (int d = 1; d <= left; ++d) {
+                const int c = oc + dir[0] * d, r = orow + dir[1] * d;
+                if (c < 0 || c > 21 || r < 1 || r > 15) break;
+                // The move is tried as the dispatcher makes it, and undone.
+                g.manCol[m] = c;
+                g.manRow[m] = r;
+                g.squaresMoved[m] += d;
+                VALIDATE_MOVE(g, trial, m, oc, orow, c, r, d, invalid);
+                g.squaresMoved[m] -= d;
+                g.manCol[m] = oc;
+                g.manRow[m] = orow;
+                if (!invalid) return true;
+                invalid = false;
+            }
+        }
+    }
+    return false;
+}
+
+void passStuckTurns(Global& g, RulesIO& io, bool showBar) {
+    if (!g.turnsMayPass) return;
+    for (int passed = 0; g.playActive && !g.playOver && !g.gameOver && !sideCanMove(g);
+         ++passed) {
+        // Both sides have had a fresh turn and still nobody can move.
+        if (passed == 2) {
+            deadBallNoMoves(g, io, showBar);
+            return;
+        }
+        const bool red = g.redToMove;
+        endTurn(g, io);
+        g.bannerText = banner(red ? "RED cannot move: turn passes" : "YELLOW cannot move: turn passes");
+        if (g.ballInAir) passInFlight(g, io);
+    }
+}
 
 void ACTION(Global& g, RulesIO& io) {
     // The click being applied. A click that closes the end-of-play bar inside this routine
@@ -289,7 +408,10 @@ void ACTION(Global& g, RulesIO& io) {
     const bool rc = g.rightClick;
     bool invalid = false;
 
-    if (g.passPlay && g.turnNo == 1) {
+    // On a pass play the quarterback holds the ball until he throws, unless he has fumbled it
+    // (games recorded before that mend keep their own rule).
+    const bool qbLostBall = g.turnsMayPass && g.fumbler == offenseQB(g);
+    if (g.passPlay && g.turnNo == 1 && !qbLostBall) {
         g.qbSet = true;
         g.completionEvent = false;
         g.interceptionEvent = false;
@@ -304,7 +426,10 @@ void ACTION(Global& g, RulesIO& io) {
         }
     } else if (g.selectedMan == 0) {
         // B: the throw, when one is awaited
-        if (g.pass) throwPass(g, io, jc, ic);
+        if (g.pass) {
+            throwPass(g, io, jc, ic);
+            passStuckTurns(g, io, true);
+        }
     } else {
         // C: a placement or a move of the selected man
         const int m = g.selectedMan;
@@ -356,7 +481,7 @@ void ACTION(Global& g, RulesIO& io) {
             if (g.halfBlocked) io.resultSound("miss");
             g.blockMade = g.halfBlocked = false;
             // 8
-            if (g.passPlay && g.turnNo == 0) g.manWithBall = offenseQB(g);
+            if (g.passPlay && g.turnNo == 0 && !qbLostBall) g.manWithBall = offenseQB(g);
             // 9
             if (g.tackleMade) {
                 tackleConsequences(g, io, counts);
@@ -408,6 +533,8 @@ void ACTION(Global& g, RulesIO& io) {
             if (g.runPlay ? g.turnNo >= 4 : g.turnNo >= 2) g.carrierRevealed = true;
             // 17
             if (g.ballInAir) passInFlight(g, io);
+            // A side left without any move it may make passes its turn.
+            passStuckTurns(g, io, true);
         }
     }
     g.jclick = jc;

@@ -15,4 +15,15 @@ void ACTION(Global& g, RulesIO& io);
 // its turn.
 void applyClick(Global& g, RulesIO& io, int col, int row, bool rightClick);
 
+// The side to move has a man who may make some move now (or, a quarterback set with nothing
+// of the turn used, may throw or scramble; or the throw awaits its target). Asks the rules on
+// trial moves that are undone: g is as it was afterwards.
+bool sideCanMove(Global& g);
+
+// In games that allow it, a side that cannot move passes its turn (the next allotment is
+// drawn as at any turn's end) and the banner says so; when both sides have had a fresh turn
+// and nobody can move, the ball is dead where the carrier stands. showBar: a dead ball shows
+// the end-of-play bar (inside a click, as a tackle does).
+void passStuckTurns(Global& g, RulesIO& io, bool showBar);
+
 }  // namespace tc

@@ -1,11 +1,12 @@
 #include "rules/play_steps.h"
 
-#include "chance/chance.h"
-#include "core/global.h"
-#include "core/lineup.h"
-#include "core/men.h"
 #include "records/lines.h"
+#include "rules/action.h"
+#include "rules/dice.h"
 #include "rules/rules_io.h"
+#include "state/global.h"
+#include "state/lineup.h"
+#include "state/men.h"
 
 namespace tc {
 
@@ -89,6 +90,9 @@ void PHASE_STEPS(Global& g, RulesIO& io) {
         g.bannerText = banner("Pass Intercepted");
         g.redToMove = !g.redToMove;
     }
+    // A turn that begins with nothing its side may move passes at once. A dead ball found
+    // here shows no bar: the next lineup follows.
+    passStuckTurns(g, io, false);
 }
 
 void END_OF_PLAY(Global& g, RulesIO& io) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
-#include "core/men.h"
 #include "rules/rules_io.h"
+#include "state/global.h"
+#include "state/men.h"
 
 namespace tc {
 

@@ -12,9 +12,9 @@
 
 #include "computer/brain.h"
 #include "computer/computer.h"
-#include "core/global.h"
-#include "core/lineup.h"
-#include "core/men.h"
+#include "state/global.h"
+#include "state/lineup.h"
+#include "state/men.h"
 #include "display/carrier_area.h"
 #include "display/field.h"
 #include "display/metrics.h"
@@ -224,6 +224,11 @@ TEST(ComputerProperty, TheFinishingCheckKnowsATurnTooBigForTheMenLeft) {
         if (k != 1 && k != 3) g.onField[offenseMan(g, k)] = g.onFieldPending[offenseMan(g, k)] = false;
     g.squaresRemaining = g.allotment = 6;
     EXPECT_EQ(computer::turnFinishable(g, 1000000), 0);
+    // Where a side that cannot move passes its turn (every new game), it can always be ended:
+    // five squares, and the sixth passes.
+    Global passing = g;
+    passing.turnsMayPass = true;
+    EXPECT_EQ(computer::turnFinishable(passing, 1000000), 1);
     g.squaresRemaining = g.allotment = 5;
     EXPECT_EQ(computer::turnFinishable(g, 1000000), 1);
     Brain brain(Style::Pro, 1);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/global.h"
 #include "display/draw_helpers.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc::test {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/global.h"
 #include "display/draw_helpers.h"
 #include "display/messages.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc::test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/global.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc::test {

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "core/global.h"
 #include "display/carrier_area.h"
 #include "display/draw_helpers.h"
 #include "display/drawman.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc::test {

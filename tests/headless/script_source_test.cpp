@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
 #include "platform/headless/headless.h"
+#include "state/global.h"
 
 namespace tc::script {
 namespace {

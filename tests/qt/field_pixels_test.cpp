@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
-#include "core/lineup.h"
 #include "display/field_draw.h"
 #include "platform/qt/qt_canvas.h"
+#include "state/global.h"
+#include "state/lineup.h"
 #include "support/test_support.h"
 
 namespace tc::test {

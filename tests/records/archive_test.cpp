@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
+#include "display/boxscore_window.h"
 #include "records/boxscore.h"
-#include "records/boxscore_window.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc {

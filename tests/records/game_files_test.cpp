@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc {
@@ -222,9 +222,8 @@ TEST_F(GameFilesTest, DrawLogHeaderLines) {
     writeDrawLogHeader(3, 6);
     writeDrawLine(0.25);
     EXPECT_EQ(readFile("new game/rNumbers.txt"),
-              "minimum squares  3\nmaximum squares  6\nnew_dieRoll_tackle\n 0.250000000000\n");
-    for (const std::string& line : drawLog().lines())
-        EXPECT_EQ(line.size(), line[0] == ' ' ? 15u : 18u) << line;
+              "minimum squares  3\nmaximum squares  6\nnew_dieRoll_tackle\nturns_may_pass\n"
+              " 0.250000000000\n");
     EXPECT_FALSE(recordWriteFailed());
 }
 
@@ -236,10 +235,15 @@ struct HeaderCase {
     int minSquares, maxSquares;
     bool marker;
     std::size_t position;  // index of the first draw line
+    bool turnsMayPass = false;
 };
 
 const std::vector<HeaderCase>& headerCases() {
     static const std::vector<HeaderCase> cases = {
+        {"newest", "minimum squares  3\nmaximum squares  6\nnew_dieRoll_tackle\nturns_may_pass\n"
+         " 0.100000000000\n", true, 3, 6, true, 4, true},
+        {"newest, CRLF", "minimum squares  3\r\nmaximum squares  6\r\nnew_dieRoll_tackle\r\n"
+         "turns_may_pass\r\n 0.100000000000\r\n", true, 3, 6, true, 4, true},
         {"current", "minimum squares  2\nmaximum squares  5\nnew_dieRoll_tackle\n 0.100000000000\n",
          true, 2, 5, true, 3},
         {"current, CRLF",
@@ -267,11 +271,13 @@ TEST_F(GameFilesTest, ReadDrawLogHeaderOfEveryGeneration) {
         GLOBAL.minSquares = 9;
         GLOBAL.maxSquares = 9;
         GLOBAL.newDieRollTackle = !c.marker;
+        GLOBAL.turnsMayPass = !c.turnsMayPass;
         EXPECT_EQ(readDrawLogHeader(), c.ok) << c.what;
         if (c.ok) {
             EXPECT_EQ(GLOBAL.minSquares, c.minSquares) << c.what;
             EXPECT_EQ(GLOBAL.maxSquares, c.maxSquares) << c.what;
             EXPECT_EQ(GLOBAL.newDieRollTackle, c.marker) << c.what;
+            EXPECT_EQ(GLOBAL.turnsMayPass, c.turnsMayPass) << c.what;
             EXPECT_EQ(drawLog().position(), c.position) << c.what;
         } else {
             EXPECT_EQ(drawLog().error().file, "r.txt") << c.what;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
 #include "records/archive.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc {

@@ -2,11 +2,11 @@
 // the allotment, and the box-score counts each click makes.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
-#include "core/lineup.h"
+#include "program/game_rules.h"
 #include "records/game_files.h"
 #include "records/lines.h"
-#include "core/game_rules.h"
+#include "state/global.h"
+#include "state/lineup.h"
 #include "support/test_support.h"
 
 namespace tc::test {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game_rules.h"
-#include "core/global.h"
-#include "core/men.h"
+#include "program/game_rules.h"
 #include "rules/validators.h"
+#include "state/global.h"
+#include "state/men.h"
 #include "support/test_support.h"
 
 namespace tc {

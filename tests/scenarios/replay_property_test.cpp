@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
-#include "core/main.h"
+#include "program/main.h"
 #include "records/game_files.h"
 #include "selfplay.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc {

@@ -90,7 +90,7 @@ TEST(RunningGame, LineupRefusalsIneligibleBackAndAFirstDown) {
     // Coin toss, snap, four turn ends and the tackle: eight draws after the header.
     const std::string log = s.file("new game/rNumbers.txt");
     EXPECT_EQ(log,
-              "minimum squares  3\nmaximum squares  6\nnew_dieRoll_tackle\n"
+              "minimum squares  3\nmaximum squares  6\nnew_dieRoll_tackle\nturns_may_pass\n"
               " 0.900000000000\n 0.900000000000\n 0.990000000000\n 0.000000000000\n"
               " 0.990000000000\n 0.600000000000\n 0.400000000000\n");
 }
@@ -209,7 +209,7 @@ press "QUIT"
     EXPECT_TRUE(s.has(R"(window " Same Name" | "This name is the same as that of an archived game." | "Do you want to overwrite the archived game?" buttons "Yes" "No")"));
     EXPECT_FALSE(std::filesystem::exists(s.dir.path() / "archived games/a"));
     // The second game (YELLOW won the toss: draws 0.1) replaced the first.
-    EXPECT_EQ(s.file("archived games/twice_rNumbers.txt").substr(57, 32),
+    EXPECT_EQ(s.file("archived games/twice_rNumbers.txt").substr(72, 32),
               " 0.100000000000\n 0.100000000000\n");
     EXPECT_NE(s.file("archived games/twice_boxScore.txt").find(" Yellow Team Starts on Offense"),
               std::string::npos);
@@ -272,7 +272,7 @@ state
     EXPECT_TRUE(s.has(R"(window "" | "Mouse click on field is not appropriate." | "Offensive player must select a play." buttons "OK")"));
     EXPECT_TRUE(s.has(R"(window " Speed and Power of Men" buttons "RETURN")"));
     // The stray click is recorded, but nothing moved and no draw was made beyond the toss.
-    EXPECT_EQ(s.file("new game/rNumbers.txt").size(), 57u + 32u);
+    EXPECT_EQ(s.file("new game/rNumbers.txt").size(), 72u + 32u);
     EXPECT_EQ(GLOBAL.manCol[8], 4);
     EXPECT_EQ(GLOBAL.manRow[8], 8);
     EXPECT_TRUE(GLOBAL.setDefense);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
-#include "core/main.h"
 #include "platform/headless/headless.h"
+#include "program/main.h"
 #include "script_source.h"
+#include "state/global.h"
 #include "support/test_support.h"
 
 namespace tc::test {

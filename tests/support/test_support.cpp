@@ -4,8 +4,8 @@
 #include <random>
 #include <sstream>
 
-#include "core/lineup.h"
 #include "display/metrics.h"
+#include "state/lineup.h"
 
 namespace tc::test {
 

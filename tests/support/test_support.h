@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/global.h"
 #include "platform/headless/headless.h"
+#include "state/global.h"
 
 namespace tc::test {
 

@@ -1,9 +1,0 @@
-#include "core/global.h"
-
-namespace tc {
-
-Global GLOBAL;
-
-void resetGlobal() { GLOBAL = Global{}; }
-
-}  // namespace tc

@@ -1,0 +1,97 @@
+#include "display/boxscore_window.h"
+
+#include <vector>
+
+#include "records/game_files.h"
+#include "records/lines.h"
+#include "records/record_file.h"
+#include "state/global.h"
+
+namespace tc {
+
+namespace {
+
+// Box-score lines are 33 characters; a number too wide for its columns is written whole and
+// makes its line longer, so lines are shown whole, up to a sane length.
+constexpr std::size_t SHOWN_LINE_MAX = 80;
+
+Item item(Item::Kind kind, const std::string& text = "") {
+    Item i;
+    i.kind = kind;
+    i.text = text;
+    return i;
+}
+
+Item font(const std::string& face, double size) {
+    Item i = item(Item::Kind::Font, face);
+    i.size = size;
+    return i;
+}
+
+// A line as the window shows it: control characters of a damaged file become '?'.
+std::string shownLine(const std::string& line) {
+    std::string s = rtrim(line.substr(0, SHOWN_LINE_MAX));
+    for (char& c : s) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) c = '?';
+    }
+    return s;
+}
+
+void problemOpeningFile() {
+    Window w;
+    w.caption = " Problem Opening File";
+    w.width = 312;
+    w.height = 168;
+    w.background = GLOBAL.colourAlertYellow;
+    w.items.push_back(font("arial", 1.2));
+    w.items.push_back(item(Item::Kind::Text, "A box score file could not be found."));
+    w.items.push_back(item(Item::Kind::NewLine));
+    w.items.push_back(item(Item::Kind::Text, "This game was probably played with"));
+    w.items.push_back(item(Item::Kind::NewLine));
+    w.items.push_back(item(Item::Kind::Text, "an obsolete program version."));
+    w.items.push_back(item(Item::Kind::NewLine));
+    w.items.push_back(item(Item::Kind::NewLine));
+    w.items.push_back(font("", 1.0));
+    w.items.push_back(item(Item::Kind::Centre));
+    w.items.push_back(item(Item::Kind::Button, "OK"));
+    platform().showModal(w);
+}
+
+}  // namespace
+
+void showBoxScoreWindow(const std::string& name) {
+    const std::string path = ARCHIVE_DIR + "/" + name.substr(0, 40) + "_boxScore.txt";
+    std::vector<std::string> file;
+    if (!readAllLines(path, file)) {
+        problemOpeningFile();
+        return;
+    }
+    // Lines 1, 2 and 4 to 16; a short file shows its missing lines empty.
+    std::vector<std::string> shown;
+    for (std::size_t n : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
+        shown.push_back(n <= file.size() ? shownLine(file[n - 1]) : std::string());
+
+    Window w;
+    w.caption = " Box Score";
+    w.width = 390;
+    w.height = 470;
+    w.background = Rgb{240, 240, 240};
+    w.items.push_back(font("Courier New", 1.2));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0) w.items.push_back(item(Item::Kind::NewLine));
+        Item line = item(Item::Kind::TextField);
+        line.textVar = &shown[i];
+        line.readOnly = true;
+        line.width = 33;
+        w.items.push_back(line);
+    }
+    w.items.push_back(item(Item::Kind::NewLine));
+    w.items.push_back(item(Item::Kind::NewLine));
+    w.items.push_back(font("", 1.0));
+    w.items.push_back(item(Item::Kind::Centre));
+    w.items.push_back(item(Item::Kind::Button, "Return"));
+    platform().showModal(w);
+}
+
+}  // namespace tc

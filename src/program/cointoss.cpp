@@ -1,0 +1,38 @@
+#include "program/cointoss.h"
+
+#include "display/announce_draw.h"
+#include "display/items.h"
+#include "records/draws.h"
+#include "state/global.h"
+
+namespace tc {
+
+void COINTOSS() {
+    Global& g = GLOBAL;
+    double u1 = 0, u2 = 0;
+    RNGENERATE(u1);
+    g.redOnOffense = u1 > 0.5;  // exactly 0.5 gives the ball to YELLOW
+    g.redStartsOnOffense = g.redOnOffense;
+    RNGENERATE(u2);
+    g.redDefendsWest = u2 > 0.5;
+    g.offenseEastward = g.redDefendsWest == g.redOnOffense;
+    g.scrimLine = g.offenseEastward ? 20 : 80;
+    g.down = 1;
+    if (g.replayMode) return;
+
+    Window w;
+    w.style.borderless = true;
+    w.style.noCaption = true;
+    w.width = g.screenWidth;
+    w.height = g.screenHeight;
+    w.x = 0;
+    w.y = 0;
+    w.background = g.colourBlack;
+    Items items;
+    items.region(g.screenWidth, g.screenHeight - 150, [](Canvas& c) { drawCoinTossText(c); });
+    items.newLine().centre().font("arial", 1.1).button("Start the Scrimmage");
+    w.items = std::move(items.items);
+    platform().showModal(w);
+}
+
+}  // namespace tc

@@ -1,0 +1,446 @@
+#include "program/game.h"
+
+#include <filesystem>
+
+
+#include "display/field.h"
+#include "display/items.h"
+#include "display/messages.h"
+#include "program/callbacks.h"
+#include "program/cointoss.h"
+#include "program/game_rules.h"
+#include "records/boxscore.h"
+#include "records/game_files.h"
+#include "records/lines.h"
+#include "records/replay.h"
+#include "rules/action.h"
+#include "rules/play_steps.h"
+#include "state/global.h"
+#include "state/lineup.h"
+
+namespace tc {
+
+namespace {
+
+bool live() { return !GLOBAL.replayMode; }
+int offenseSlot() { return GLOBAL.redOnOffense ? 0 : 1; }
+
+void openWindows() {
+    Global& g = GLOBAL;
+    if (g.replayMode)
+        platform().openFieldWindow(g.screenHeight, g.colourWindowBackground);
+    else
+        platform().openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
+}
+
+// "Replay is Completed" with the given buttons.
+void replayCompleted(bool okButton, bool offerExtend) {
+    Global& g = GLOBAL;
+    Window w;
+    w.style.noCaption = true;
+    w.style.dropShadow = true;
+    w.style.alwaysOnTop = true;
+    w.background = g.colourZoneLine;
+    Items items;
+    items.font("arial", 1.4).centre().text("Replay is Completed").newLine(2).centre().font("");
+    if (okButton) {
+        items.button("OK");
+    } else {
+        items.button("Exit", nullptr, &g.colourZoneLine);
+        if (offerExtend) items.tab().button("Extend the Game", CB_EXTENDGAME);
+    }
+    w.items = std::move(items.items);
+    platform().showModal(w);
+}
+
+// ---- instant replay ------------------------------------------------------------------------
+
+// Returns true when an instant replay starts (the game restarts from the top).
+bool startInstantReplay() {
+    Global& g = GLOBAL;
+    if (!(g.instantReplayRequested && !g.instantReplayRunning)) return false;
+    g.instantReplayRunning = true;
+    skipDrawLogHeader();
+    gameRecord().rewind();
+    g.replayMode = true;
+    g.firstReplayPlay = g.lastReplayPlay = g.playNumber;
+    platform().closeFieldWindow();
+    return true;
+}
+
+void endInstantReplay() {
+    Global& g = GLOBAL;
+    if (!(g.instantReplayRunning && g.playNumber > g.lastReplayPlay)) return;
+    g.instantReplayRequested = false;
+    g.instantReplayRunning = false;
+    g.replayMode = false;
+    g.instantReplayDone = true;
+    replayCompleted(true, false);
+    platform().closeFieldWindow();
+    openWindows();
+    // Both files are read to their ends: the live game appends after them.
+    gameRecord().seekEnd();
+    drawLog().seekEnd();
+}
+
+// ---- the archive dialog --------------------------------------------------------------------
+
+const char* const SUFFIXES[3] = {"_boxScore.txt", "_game.txt", "_rNumbers.txt"};
+const char* const NEW_FILES[3] = {"boxScore.txt", "game.txt", "rNumbers.txt"};
+
+// Moves the three files of the finished game into the archive under name, replacing an
+// archived game of that name. On any failure everything goes back where it was.
+bool archiveFiles(const std::string& name, std::string& failure) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::pair<fs::path, fs::path>> done;  // (from, to) moves made so far
+    auto undo = [&] {
+        std::error_code e2;
+        for (auto it = done.rbegin(); it != done.rend(); ++it) fs::rename(it->second, it->first, e2);
+    };
+    // An archived game of the same name steps aside first, so it survives a failed save.
+    for (int k = 0; k < 3; ++k) {
+        fs::path old = archivedPath(name, SUFFIXES[k]);
+        if (fs::exists(old, ec)) {
+            fs::path aside = old;
+            aside += ".replaced";
+            fs::rename(old, aside, ec);
+            if (ec) {
+                failure = old.string() + ": " + ec.message();
+                undo();
+                return false;
+            }
+            done.emplace_back(old, aside);
+        }
+    }
+    const std::size_t asideCount = done.size();
+    for (int k = 0; k < 3; ++k) {
+        fs::path from = newGamePath(NEW_FILES[k]);
+        fs::path to = archivedPath(name, SUFFIXES[k]);
+        if (!fs::exists(from, ec)) continue;  // a game without a box score still archives
+        fs::rename(from, to, ec);
+        if (ec) {
+            failure = to.string() + ": " + ec.message();
+            undo();
+            return false;
+        }
+        done.emplace_back(from, to);
+    }
+    for (std::size_t i = 0; i < asideCount; ++i) fs::remove(done[i].second, ec);
+    return true;
+}
+
+void archiveDialog() {
+    Global& g = GLOBAL;
+    for (;;) {
+        g.keepGameRequested = false;
+        std::string field = rtrim(g.gameName);
+        Window w;
+        w.caption = " Archive Game ?";
+        w.width = 476;
+        w.height = 200;
+        w.background = g.colourZoneShade;
+        Items items;
+        items.font("verdana", 1.2).centre();
+        items.text("If you want to archive this game for future replay,").newLine().centre();
+        items.text("enter a name for the game (40 characters max).").newLine(2);
+        items.text("Name: ").textField(&field, 31, false, 40).newLine(2);
+        items.centre().font("").tab(2).button("SAVE", CB_KEEPGAME);
+        items.rightJustify().button("Exit Without Saving", nullptr, &g.colourZoneShade);
+        w.items = std::move(items.items);
+        platform().showModal(w);
+        g.gameName = fixedText(field, 40);
+        if (!g.keepGameRequested) return;  // Exit Without Saving: the files stay in "new game/"
+        g.keepGameRequested = false;
+
+        const std::string name = rtrim(field.size() > 40 ? field.substr(0, 40) : field);
+        if (!safeGameName(name)) {
+            alertWindow(" Invalid Name",
+                        {"A game name may not hold \"/\" or \"\\\" or control characters,",
+                         "and may not be \".\" or \"..\". Choose another name."},
+                        1.25);
+            continue;
+        }
+        bool exists = false;
+        for (const std::string& n : listArchivedGames())
+            if (rtrim(n) == name) exists = true;
+        if (exists && !yesNoWindow(" Same Name",
+                                   {"This name is the same as that of an archived game.",
+                                    "Do you want to overwrite the archived game?"},
+                                   1.25, 0))
+            continue;
+        std::string failure;
+        if (archiveFiles(name, failure)) return;
+        alertWindow(" Game Not Archived",
+                    {"The game could not be moved into the archive:", failure,
+                     "It is still in \"new game/\". Try again or choose another name."},
+                    1.25);
+    }
+}
+
+// ---- extending a replayed game ---------------------------------------------------------------
+
+// Copies the archived files into "new game/" (the game record less its closing EXIT) and
+// continues live. False when the copy fails; the replay then simply ends.
+bool extendGame() {
+    Global& g = GLOBAL;
+    g.extendRequested = false;
+    std::vector<std::string> draws = drawLog().lines();
+    std::vector<std::string> record = gameRecord().lines();
+    if (!record.empty()) record.pop_back();
+    const std::string name = rtrim(g.gameName);
+    drawLog().close();
+    gameRecord().close();
+    if (!replaceFileLines(newGamePath("rNumbers.txt"), draws) ||
+        !replaceFileLines(newGamePath("game.txt"), record) ||
+        !drawLog().open(newGamePath("rNumbers.txt"), RecordFile::Mode::Existing) ||
+        !gameRecord().open(newGamePath("game.txt"), RecordFile::Mode::Existing)) {
+        alertWindow(" Game Not Extended",
+                    {"The game's files could not be copied into \"new game/\".",
+                     "The archived game is unchanged."},
+                    1.25);
+        return false;
+    }
+    drawLog().seekEnd();
+    gameRecord().seekEnd();
+    std::string error;
+    if (!readBoxScoreCounts(archivedPath(name, "_boxScore.txt"), error)) {
+        alertWindow(" No Box Score",
+                    {"This game has no box score, so the box-score",
+                     "of the extended game will represent only the", "extended portion of the game."},
+                    1.2);
+        RECORD_BOXSCORE(0);
+    }
+    g.exitPlay = false;
+    g.replayMode = false;
+    g.newGameRequested = true;
+    return true;
+}
+
+// ---- end of the game --------------------------------------------------------------------------
+
+// Returns true when the game goes on (an extension).
+bool endOfGame() {
+    Global& g = GLOBAL;
+    if (endOfPlayObserver) endOfPlayObserver();
+    if (g.gameOver && live()) {
+        if (g.passIntercepted)
+            g.passes[offenseSlot()] += 1;
+        else if (g.passCompleted)
+            g.passesCompleted[offenseSlot()] += 1;
+    }
+    if (live()) RECORD_BOXSCORE(1);
+    const bool broken = !g.replayError.empty();
+    bool extend = false;
+    if (broken) {
+        alertWindow(" Replay Stopped",
+                    {"The game \"" + rtrim(g.gameName) + "\" cannot be replayed further.",
+                     g.replayError, "Its archived files are unchanged."},
+                    1.2);
+    } else if (g.gameOver) {
+        do {
+            g.mFlag = 0;
+            FIELD(g.redWon ? "GAME OVER !  RED Team Wins" : "GAME OVER !  YELLOW Team Wins");
+        } while (g.mFlag != 0);
+        g.gameOver = false;
+        if (g.replayMode) replayCompleted(false, false);
+    } else if (g.replayMode && !g.instantReplayDone && !g.replayQuit) {
+        g.extendRequested = false;
+        replayCompleted(false, true);
+        extend = g.extendRequested;
+    }
+    if (extend && extendGame()) {
+        platform().closeFieldWindow();
+        openWindows();
+        return true;
+    }
+    // Leaving the game.
+    platform().closeFieldWindow();
+    drawLog().close();
+    gameRecord().close();
+    const bool wasLive = live() && !broken;
+    g.replayError.clear();
+    if (wasLive) archiveDialog();
+    return false;
+}
+
+}  // namespace
+
+void resetGameFields() {
+    Global& g = GLOBAL;
+    Global fresh;
+    // Everything of the game starts anew; settings, the screen, the box score counted so far,
+    // replay control and the requests that span a restart stay.
+    fresh.minSquares = g.minSquares;
+    fresh.maxSquares = g.maxSquares;
+    fresh.replaySpeed = g.replaySpeed;
+    fresh.muteSound = g.muteSound;
+    fresh.replayDelay = g.replayDelay;
+    fresh.redComputer = g.redComputer;
+    fresh.yellowComputer = g.yellowComputer;
+    fresh.computerStrength = g.computerStrength;
+    fresh.movePause = g.movePause;
+    fresh.firstDowns = g.firstDowns;
+    fresh.runs = g.runs;
+    fresh.runningYards = g.runningYards;
+    fresh.passes = g.passes;
+    fresh.passesCompleted = g.passesCompleted;
+    fresh.passesIntercepted = g.passesIntercepted;
+    fresh.passingYards = g.passingYards;
+    fresh.fumbles = g.fumbles;
+    fresh.fumblesLost = g.fumblesLost;
+    fresh.screenWidth = g.screenWidth;
+    fresh.screenHeight = g.screenHeight;
+    fresh.replayMode = g.replayMode;
+    fresh.firstReplayPlay = g.firstReplayPlay;
+    fresh.lastReplayPlay = g.lastReplayPlay;
+    fresh.playsInGame = g.playsInGame;
+    fresh.instantReplayDone = g.instantReplayDone;
+    fresh.obsoleteRecord = g.obsoleteRecord;
+    fresh.newDieRollTackle = g.newDieRollTackle;
+    fresh.turnsMayPass = g.turnsMayPass;
+    fresh.gameName = g.gameName;
+    fresh.instantReplayRequested = g.instantReplayRequested;
+    fresh.instantReplayRunning = g.instantReplayRunning;
+    fresh.newGameRequested = g.newGameRequested;
+    fresh.lastBannerText = g.lastBannerText;
+    fresh.lastBannerShown = g.lastBannerShown;
+    fresh.versionText = g.versionText;
+    fresh.replayError = g.replayError;
+    // Display metrics and palette are derived from the screen: keep them whole.
+    fresh.topMargin = g.topMargin;
+    fresh.controlBarReserve = g.controlBarReserve;
+    fresh.squareSize = g.squareSize;
+    fresh.fieldLeft = g.fieldLeft;
+    fresh.fieldTop = g.fieldTop;
+    fresh.fieldRight = g.fieldRight;
+    fresh.fieldBottom = g.fieldBottom;
+    fresh.manRadius = g.manRadius;
+    fresh.gridLineWidth = g.gridLineWidth;
+    fresh.zoneLineWidth = g.zoneLineWidth;
+    fresh.scrimmageLineWidth = g.scrimmageLineWidth;
+    fresh.firstDownLineWidth = g.firstDownLineWidth;
+    fresh.goalLineWidth = g.goalLineWidth;
+    fresh.zoneFontHeight = g.zoneFontHeight;
+    fresh.zoneFontWidth = g.zoneFontWidth;
+    fresh.markerFontHeight = g.markerFontHeight;
+    fresh.markerFontWidth = g.markerFontWidth;
+    fresh.boxFontHeight = g.boxFontHeight;
+    fresh.boxFontWidth = g.boxFontWidth;
+    fresh.playTextX = g.playTextX;
+    fresh.playTextY = g.playTextY;
+    fresh.playBoxLeft = g.playBoxLeft;
+    fresh.playBoxTop = g.playBoxTop;
+    fresh.playBoxRight = g.playBoxRight;
+    fresh.playBoxBottom = g.playBoxBottom;
+    fresh.downTextDx = g.downTextDx;
+    fresh.downTextY = g.downTextY;
+    fresh.downBoxHalfWidth = g.downBoxHalfWidth;
+    fresh.downBoxTop = g.downBoxTop;
+    fresh.downBoxBottom = g.downBoxBottom;
+    fresh.messageFontHeight = g.messageFontHeight;
+    fresh.messageFontWidth = g.messageFontWidth;
+    fresh.messageX = g.messageX;
+    fresh.messageY = g.messageY;
+    fresh.pauseOneSecond = g.pauseOneSecond;
+    fresh.pauseHalfSecond = g.pauseHalfSecond;
+    fresh.carrierAreaLeft = g.carrierAreaLeft;
+    fresh.carrierAreaTop = g.carrierAreaTop;
+    fresh.carrierAreaRight = g.carrierAreaRight;
+    fresh.carrierAreaBottom = g.carrierAreaBottom;
+    fresh.colourBlack = g.colourBlack;
+    fresh.colourWhite = g.colourWhite;
+    fresh.colourLightGrey = g.colourLightGrey;
+    fresh.colourAlertYellow = g.colourAlertYellow;
+    fresh.colourPaleYellow = g.colourPaleYellow;
+    fresh.colourGold = g.colourGold;
+    fresh.colourBrightRed = g.colourBrightRed;
+    fresh.colourDarkRed = g.colourDarkRed;
+    fresh.colourBrick = g.colourBrick;
+    fresh.colourWindowBackground = g.colourWindowBackground;
+    fresh.colourGrass = g.colourGrass;
+    fresh.colourGridLine = g.colourGridLine;
+    fresh.colourZoneLine = g.colourZoneLine;
+    fresh.colourScrimmageLine = g.colourScrimmageLine;
+    fresh.colourFirstDownLine = g.colourFirstDownLine;
+    fresh.colourGoalLine = g.colourGoalLine;
+    fresh.colourEndZone = g.colourEndZone;
+    fresh.colourBall = g.colourBall;
+    fresh.colourZoneShade = g.colourZoneShade;
+    fresh.colourMarkerText = g.colourMarkerText;
+    fresh.colourDownBox = g.colourDownBox;
+    fresh.colourExitButton = g.colourExitButton;
+    fresh.colourMenuButton = g.colourMenuButton;
+    fresh.colourPromptText = g.colourPromptText;
+    fresh.colourBannerBox = g.colourBannerBox;
+    fresh.colourRed = g.colourRed;
+    fresh.colourYellow = g.colourYellow;
+    fresh.colourRedPale = g.colourRedPale;
+    fresh.colourYellowPale = g.colourYellowPale;
+    fresh.colourSelection = g.colourSelection;
+    g = fresh;
+}
+
+void GAME() {
+    Global& g = GLOBAL;
+restart:
+    // A. Starting (and restarting for an instant replay): every game field from scratch.
+    resetGameFields();
+    g.exitPlay = false;
+    g.replayQuit = false;
+    // An "Instant Replay" pressed on the bar of a play that then ended the game was never
+    // acted on: it must not start a replay in the next game.
+    if (!g.instantReplayRunning) g.instantReplayRequested = false;
+    COINTOSS();
+    openWindows();
+    g.playNumber = 1;
+    ALIGN_TO_SCRIMLINE();
+    if (gameEventObserver) gameEventObserver("start");
+
+    for (;;) {
+        // B. One event.
+        FIELD("");
+        if (g.asideEvent) {  // RULES or Men: nothing happened to the game
+            g.asideEvent = false;
+            continue;
+        }
+        if (g.replayMode) {
+            RecordFile& f = gameRecord();
+            if (f.nextLabelIs("mFlag") && !f.readInt12(1, g.mFlag)) {
+                replayBroken(f.error().message());
+                g.mFlag = 0;
+            }
+        }
+        if (g.mFlag != 0) {
+            if (g.replayMode && !readReplayedClick()) g.mFlag = 0;
+            // A click while the play is to be called was ignored live: the replay ignores it too.
+            if (g.replayMode && g.offReady && g.mFlag != 0) {
+                g.mFlag = 0;
+                continue;
+            }
+            if (g.mFlag != 0) {
+                applyClick(g, gameRules(), g.jclick, g.iclick, g.rightClick);
+                if (gameEventObserver) gameEventObserver("click");
+                if (!g.playOver && !g.exitPlay) continue;
+            }
+        }
+        if (g.replayMode) REPLAY_FUNCTION();
+        if (!g.replayError.empty()) g.exitPlay = true;
+        if (g.exitPlay || g.gameOver) {
+            // An extended game goes on from exactly the state the replay reached: no phase
+            // step runs again, so no draw is repeated.
+            if (endOfGame()) continue;
+            return;
+        }
+        PHASE_STEPS(g, gameRules());
+        if (gameEventObserver) gameEventObserver("steps");
+        if (!g.playOver) continue;
+        if (startInstantReplay()) goto restart;
+        endInstantReplay();
+        if (endOfPlayObserver) endOfPlayObserver();
+        END_OF_PLAY(g, gameRules());
+        if (gameEventObserver) gameEventObserver("end of play");
+    }
+}
+
+}  // namespace tc

@@ -1,0 +1,108 @@
+#include "program/main.h"
+
+#include "computer/computer.h"
+#include "display/announce_draw.h"
+#include "display/items.h"
+#include "display/messages.h"
+#include "display/metrics.h"
+#include "program/callbacks.h"
+#include "program/game.h"
+#include "records/archive.h"
+#include "records/boxscore.h"
+#include "records/game_files.h"
+#include "records/settings_file.h"
+#include "state/global.h"
+
+namespace tc {
+
+namespace {
+
+void SETUP() {
+    loadSettings();  // also derives replayDelay
+    computeMetrics();
+}
+
+void INITIAL_WINDOW() {
+    Global& g = GLOBAL;
+    Window w;
+    w.caption = " by Quillmark";
+    w.style.borderless = true;
+    w.style.noCaption = true;
+    w.width = g.screenWidth;
+    w.height = g.screenHeight;
+    w.x = 0;
+    w.y = 0;
+    w.background = g.colourBlack;
+    Items items;
+    items.region(g.screenWidth, static_cast<int>(0.85 * g.screenHeight),
+                 [](Canvas& c) { drawTitleRegion(c); });
+    items.pageBreak().font("arial", 1.1).centre();
+    items.button("RULES", CB_RULES, &g.colourMenuButton).text("  ");
+    items.button("Men", CB_MEN, &g.colourMenuButton).tab().text("   ");
+    items.button("Settings", CB_SETTINGS, &g.colourGrass).tab(2);
+    items.button("Archived Games", CB_REPLAY, &g.colourFirstDownLine).tab();
+    items.button("Play a New Game", CB_NEWGAME, &g.colourGrass).tab(2);
+    items.button("QUIT", CB_QUIT, &g.colourRed);
+    w.items = std::move(items.items);
+    platform().showModal(w);
+}
+
+// Opens the two record files of a new game and writes the draw log's header. A file that
+// cannot be opened is named in a message window and no game starts.
+bool openNewGameFiles() {
+    Global& g = GLOBAL;
+    ensureGameDirectories();
+    for (RecordFile* f : {&drawLog(), &gameRecord()}) f->close();
+    const std::string logPath = newGamePath("rNumbers.txt");
+    const std::string recPath = newGamePath("game.txt");
+    for (auto [file, path] : {std::pair{&drawLog(), logPath}, std::pair{&gameRecord(), recPath}}) {
+        if (!file->open(path, RecordFile::Mode::Truncate)) {
+            drawLog().close();
+            gameRecord().close();
+            alertWindow(" Problem Opening File",
+                        {"The file \"" + path + "\" could not be opened or created.",
+                         file->error().what, "No game can be recorded, so none starts."},
+                        1.2);
+            return false;
+        }
+    }
+    RECORD_BOXSCORE(0);
+    writeDrawLogHeader(g.minSquares, g.maxSquares);
+    g.newDieRollTackle = true;
+    g.turnsMayPass = true;
+    return true;
+}
+
+}  // namespace
+
+void MAIN() {
+    Global& g = GLOBAL;
+    g.versionText = "Version 3.0  ";
+    COLORS();
+    g.screenWidth = platform().screenWidth();
+    g.screenHeight = platform().screenHeight();
+    SETUP();
+    computer::installComputerSide();
+    if (!ensureGameDirectories())
+        alertWindow(" Problem Opening File",
+                    {"The folders \"new game\" and \"archived games\" could not be created",
+                     "in the game's data directory. Games cannot be recorded."},
+                    1.2);
+
+    for (;;) {
+        INITIAL_WINDOW();
+        if (g.rulesShown) {
+            g.rulesShown = false;
+        } else if (g.menShown) {
+            g.menShown = false;
+        } else if (g.newGameRequested) {
+            if (openNewGameFiles()) GAME();
+        } else if (g.replayMode) {
+            if (GETGAME()) GAME();
+        } else if (g.quitRequested) {
+            return;
+        }
+    }
+}
+
+}  // namespace tc

@@ -1,0 +1,17 @@
+// Every element of chance in the program's own game comes from RNGENERATE: in live play a
+// fresh uniform value, written to the draw log; in a replay the next value read back from the
+// log.
+#pragma once
+
+namespace tc {
+
+// One draw. Live play: a fresh value, rounded to the 12 decimals the log keeps (so a replay
+// sees exactly what live play saw), appended to the draw log. Replay: the next draw line of
+// the log. Returns false when a replay asks for a draw the log does not have (or a line that
+// is not a draw); then value is 0, GLOBAL.replayError names the file and line, and the game
+// loop ends the replay.
+bool RNGENERATE(double& value);
+// Forgets that the generator was seeded (the next draw seeds it again); for tests.
+void resetRandomSeeding();
+
+}  // namespace tc

@@ -1,0 +1,9 @@
+#include "state/global.h"
+
+namespace tc {
+
+Global GLOBAL;
+
+void resetGlobal() { GLOBAL = Global{}; }
+
+}  // namespace tc

@@ -1,0 +1,196 @@
+// Every play can finish: a side that cannot move passes its turn, nobody able to move makes a
+// dead ball, a fumbling quarterback holds the ball no longer, and a sack's fumble is counted
+// as a run whatever happens before its recovery. Positions are set up by hand on a game of
+// their own and played with SilentRules and scripted draws.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "records/lines.h"
+#include "rules/action.h"
+#include "rules/play_steps.h"
+#include "rules/rules_io.h"
+#include "state/global.h"
+#include "state/lineup.h"
+#include "state/men.h"
+#include "support/test_support.h"
+
+namespace tc::test {
+namespace {
+
+class EveryPlayFinishes : public ::testing::Test {
+protected:
+    Global g;
+    SilentRules io{9};
+
+    // RED on offense attacking East from the 40 with a run by the fullback; every man off the
+    // field but those a case puts back; the action phase, `side` to move with `squares`.
+    void SetUp() override {
+        freshGame();
+        g = GLOBAL;
+        g.redOnOffense = g.redDefendsWest = g.offenseEastward = true;
+        g.scrimLine = 40;
+        g.down = 1;
+        ALIGN_TO_SCRIMLINE(g);
+        for (int i = 1; i <= MEN; ++i) g.onField[i] = g.onFieldPending[i] = false;
+        g.setOffense = false;
+        g.playActive = true;
+        g.runPlay = true;
+        g.newDieRollTackle = true;
+        g.turnsMayPass = true;
+    }
+    void turn(bool redToMove, int squares) {
+        g.redToMove = redToMove;
+        g.offenseToMove = redToMove == g.redOnOffense;
+        g.allotment = g.squaresRemaining = squares;
+    }
+    void place(int man, int col, int row) {
+        g.manCol[man] = col;
+        g.manRow[man] = row;
+        g.onField[man] = g.onFieldPending[man] = true;
+    }
+    void move(int man, int col, int row) {
+        applyClick(g, io, g.manCol[man], g.manRow[man], true);
+        ASSERT_EQ(g.selectedMan, man);
+        applyClick(g, io, col, row, false);
+    }
+};
+
+TEST_F(EveryPlayFinishes, TheLastSlowManUsesHisSpeedAndHisSideSTurnPasses) {
+    // YELLOW's only man left is the defensive back of position 10 (speed 5); the allotment is 6.
+    place(9, 5, 8);  // RED's fullback carries
+    g.manWithBall = 9;
+    place(21, 10, 8);
+    turn(false, 6);
+    io.script(0.0);  // the next allotment: 3
+    move(21, 10, 13);
+    EXPECT_EQ(g.squaresMoved[21], 0) << "the turn passed, so his squares start afresh";
+    EXPECT_TRUE(g.redToMove);
+    EXPECT_EQ(g.allotment, 3);
+    EXPECT_EQ(g.squaresRemaining, 3);
+    EXPECT_EQ(rtrim(g.bannerText), "YELLOW cannot move: turn passes");
+    EXPECT_EQ(io.drawsTaken(), 1);
+    EXPECT_EQ(io.refusals, 0);
+}
+
+TEST_F(EveryPlayFinishes, AGameRecordedBeforeTheMendKeepsItsStuckTurn) {
+    g.turnsMayPass = false;
+    place(9, 5, 8);
+    g.manWithBall = 9;
+    place(21, 10, 8);
+    turn(false, 6);
+    move(21, 10, 13);
+    EXPECT_FALSE(g.redToMove);
+    EXPECT_EQ(g.squaresRemaining, 1);
+    EXPECT_EQ(io.drawsTaken(), 0);
+}
+
+TEST_F(EveryPlayFinishes, ASideWithNobodyOnTheFieldPassesItsTurnWhenItBegins) {
+    // RED's carrier ends RED's turn; YELLOW has no man left and passes at once.
+    place(9, 5, 8);
+    g.manWithBall = 9;
+    turn(true, 3);
+    io.script(0.0);  // YELLOW's allotment
+    io.script(0.99);  // RED's next allotment: 6
+    move(9, 8, 8);
+    EXPECT_TRUE(g.redToMove);
+    EXPECT_EQ(g.allotment, 6);
+    EXPECT_EQ(g.turnNo, 2);
+    EXPECT_EQ(rtrim(g.bannerText), "YELLOW cannot move: turn passes");
+    EXPECT_FALSE(g.playOver);
+}
+
+TEST_F(EveryPlayFinishes, WhenNobodyCanMoveTheBallIsDeadWhereItLies) {
+    // A fumbled ball lies loose and nobody of either side is left on the field: each side gets
+    // its fresh turn (two allotments drawn), then the play ends where the ball is.
+    turn(true, 4);
+    g.turnNo = 3;
+    g.looseBall = true;
+    g.ballCol = 9;
+    g.ballRow = 8;
+    passStuckTurns(g, io, true);
+    EXPECT_TRUE(g.playOver);
+    EXPECT_FALSE(g.turnover);
+    EXPECT_EQ(rtrim(g.bannerText), "No Side Can Move: Dead Ball");
+    EXPECT_EQ(g.ballSpot, 40 + 2 * (9 - g.scrimCol));
+    EXPECT_EQ(io.drawsTaken(), 2);
+}
+
+TEST_F(EveryPlayFinishes, ASideThatCanStillMoveKeepsItsTurn) {
+    // The same slow man with squares of his speed left, or a set quarterback who may still
+    // throw, keeps the turn: nothing is drawn.
+    place(9, 5, 8);
+    g.manWithBall = 9;
+    place(21, 10, 8);
+    turn(false, 6);
+    move(21, 10, 11);
+    EXPECT_FALSE(g.redToMove);
+    EXPECT_EQ(g.squaresRemaining, 3);
+    g.runPlay = false;
+    g.passPlay = true;
+    g.manWithBall = offenseQB(g);
+    place(offenseQB(g), 3, 8);
+    turn(true, 5);
+    g.qbSet = true;
+    g.speed[8] = 0;  // even a quarterback who could not step may throw
+    EXPECT_TRUE(sideCanMove(g));
+    EXPECT_EQ(io.drawsTaken(), 0);
+}
+
+TEST_F(EveryPlayFinishes, AFumblingQuarterbackIsNoLongerSetAndHoldsNoBall) {
+    // A pass play, the offense's first turn: the quarterback runs into a defensive tackle
+    // (speed 2) and fumbles four rows up onto an empty square.
+    g.runPlay = false;
+    g.passPlay = true;
+    g.passZone = 5;
+    const int qb = offenseQB(g);
+    place(qb, 3, 8);
+    place(12, 4, 8);  // YELLOW's T1
+    place(9, 2, 10);
+    place(13, 8, 12);
+    g.manWithBall = qb;
+    turn(true, 6);
+    io.script(0.01);  // "fumble 4 left"
+    move(qb, 4, 8);
+    ASSERT_TRUE(g.looseBall);
+    EXPECT_EQ(g.manWithBall, 0);
+    EXPECT_FALSE(g.qbSet);
+    // The rest of the offense's first turn made the quarterback the carrier again; no more.
+    move(9, 2, 11);
+    EXPECT_EQ(g.manWithBall, 0);
+    EXPECT_TRUE(g.looseBall);
+    // The defense's turn set him again, and the offense's bar offered "Throw Pass"; no more.
+    turn(false, 4);
+    g.turnNo = 1;
+    move(13, 8, 13);
+    EXPECT_FALSE(g.qbSet) << "no Throw Pass or Scramble for a quarterback off the field";
+    EXPECT_FALSE(g.qbOptionsGreyed);
+}
+
+TEST_F(EveryPlayFinishes, ASackSFumbleRecoveredCountsAsARunWhateverCameBetween) {
+    g.runPlay = false;
+    g.passPlay = true;
+    g.passZone = 5;
+    const int qb = offenseQB(g);
+    place(qb, 3, 8);
+    place(12, 4, 8);
+    place(9, 2, 6);  // RED's fullback, two squares from where the ball will lie
+    g.manWithBall = qb;
+    turn(true, 6);
+    io.script(0.01);  // the sack: "fumble 4 left", the ball at column 4, row 4
+    move(qb, 4, 8);
+    ASSERT_TRUE(g.looseBall);
+    ASSERT_EQ(g.ballCol, 4);
+    ASSERT_EQ(g.ballRow, 4);
+    g.passThrown = true;  // whatever happens in between, the verdict stays
+    move(9, 4, 4);        // the fullback falls on the ball
+    ASSERT_TRUE(g.playOver);
+    EXPECT_EQ(g.runningYards[0], 2 * (4 - g.scrimCol));
+    EXPECT_EQ(g.passesCompleted[0], 0);
+    EXPECT_EQ(g.passingYards[0], 0);
+    EXPECT_EQ(g.fumbles[0], 1);
+    EXPECT_EQ(g.fumblesLost[0], 0);
+}
+
+}  // namespace
+}  // namespace tc::test
