@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "state/global.h"
@@ -72,7 +73,11 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
     r.plays = 1;
 
     int refusals = 0;
-    for (long step = 0; step < 200000; ++step) {
+    for (long step = 0;; ++step) {
+        if (step == 200000) {
+            r.endless = true;  // a play that goes on and on
+            return r;
+        }
         if (g.gameOver) {
             r.winner = g.redWon ? 1 : 2;
             return r;
@@ -104,6 +109,27 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
     return r;
 }
 
+Global gameAtDefenseTurn(std::uint64_t seed) {
+    Global g = baseGame();
+    g.newDieRollTackle = true;
+    g.turnsMayPass = true;
+    g.redOnOffense = g.redStartsOnOffense = true;
+    g.redDefendsWest = true;
+    g.offenseEastward = true;
+    g.scrimLine = 20;
+    g.down = 1;
+    ALIGN_TO_SCRIMLINE(g);
+    carrierArea(g);
+    SilentRules io(seed);
+    computer::Brain offense(computer::Style::Club, seed), defense(computer::Style::Club, seed + 1);
+    for (int n = 0; n < 200 && !(g.playActive && g.turnNo == 1); ++n) {
+        const int side = computer::sideToAct(g);
+        if (side == 0) break;
+        computer::applyChoice(g, io, (side == 1 ? offense : defense).next(g));
+    }
+    return g;
+}
+
 Summary playMatch(const Options& options) {
     Summary s;
     for (int i = 0; i < options.games; ++i) {
@@ -113,6 +139,7 @@ Summary playMatch(const Options& options) {
         if (r.winner == 1) ++s.redWins;
         if (r.winner == 2) ++s.yellowWins;
         if (r.winner == 0) ++s.unfinished;
+        if (r.endless) ++s.endless;
         if (r.stuck) ++s.stuck;
         if (r.stuck && r.finishable) ++s.stuckFinishable;
         if (r.refused) ++s.refused;
@@ -137,10 +164,10 @@ std::string report(const Options& o, const Summary& s) {
     out += buf;
     std::snprintf(buf, sizeof buf,
                   "red wins %d, losses %d, unfinished %d (a turn no move sequence could end %d, a "
-                  "turn left unfinished that could be %d, refused %d); red wins %.1f%% of finished "
-                  "games\n",
+                  "turn left unfinished that could be %d, refused %d, endless %d); red wins %.1f%% "
+                  "of finished games\n",
                   s.redWins, s.yellowWins, s.unfinished, s.stuck - s.stuckFinishable,
-                  s.stuckFinishable, s.refused,
+                  s.stuckFinishable, s.refused, s.endless,
                   finished ? 100.0 * s.redWins / finished : 0.0);
     out += buf;
     const int longest = s.plays.empty() ? 0 : *std::max_element(s.plays.begin(), s.plays.end());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "computer/brain.h"
+#include "state/global.h"
 
 namespace tc::match {
 
@@ -18,6 +19,7 @@ struct GameResult {
     bool finishable = false; // with stuck: a way to end that turn existed (a fault)
     bool refused = false;    // the rules refused an action of a player (a fault)
     bool playCap = false;    // stopped after the most plays a game may take
+    bool endless = false;    // stopped after 200,000 actions without a score
 };
 
 struct Options {
@@ -34,9 +36,14 @@ struct Options {
 GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t seed, bool redStarts,
                     const Options& options, std::vector<double>* times);
 
+// A new game (RED on offense) brought by Club brains to the defense's first turn of its
+// first play: a position for measuring a turn's planning.
+Global gameAtDefenseTurn(std::uint64_t seed);
+
 struct Summary {
     int games = 0, redWins = 0, yellowWins = 0, unfinished = 0, stuck = 0, refused = 0;
     int stuckFinishable = 0;  // stuck games where the turn could have been finished
+    int endless = 0;
     std::vector<int> plays;   // per finished game
     std::vector<double> times;
 };

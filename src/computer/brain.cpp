@@ -44,8 +44,8 @@ SearchLimits limitsFor(Style s) {
     switch (s) {
         case Style::Random: return {1, 1, 4000};
         case Style::Greedy: return {1, 1, 4000};
-        case Style::Club: return {1, 1, 4000};
-        case Style::Pro: return {4, 4, 6000};
+        case Style::Club: return {1, 1, 4000, 1, false};
+        case Style::Pro: return {3, 3, 6000, 5, true};
     }
     return {};
 }
@@ -164,7 +164,18 @@ Global sideView(const Global& g, bool red, std::mt19937_64& rng) {
             std::vector<int> backs;
             for (int k = 8; k <= 11; ++k)
                 if (inPlay(g, offenseMan(g, k))) backs.push_back(offenseMan(g, k));
-            v.manWithBall = backs.empty() ? qb : backs[rng() % backs.size()];
+            // The fast backs carry more often than the quarterback and the fullback.
+            double total = 0;
+            for (int m : backs) total += positionOf(m) >= 10 ? 3.0 : 1.0;
+            double r = unit() * total;
+            v.manWithBall = backs.empty() ? qb : backs.back();
+            for (int m : backs) {
+                r -= positionOf(m) >= 10 ? 3.0 : 1.0;
+                if (r <= 0) {
+                    v.manWithBall = m;
+                    break;
+                }
+            }
         }
     }
     // The ball goes with the guessed carrier (where the defense cannot see it).
@@ -207,7 +218,7 @@ std::string publicKey(const Global& g) {
     return k;
 }
 
-bool applyChoice(Global& g, RulesIO& io, const Choice& c) {
+bool applyChoice(Global& g, RulesIO& io, const Choice& c, bool endPlay) {
     SilentRules* silent = dynamic_cast<SilentRules*>(&io);
     const int refusedBefore = silent ? silent->refusals : 0;
     if (!c.press) {
@@ -238,7 +249,7 @@ bool applyChoice(Global& g, RulesIO& io, const Choice& c) {
     }
     if (g.exitPlay || g.gameOver) return true;
     PHASE_STEPS(g, io);
-    if (g.playOver && !g.gameOver) END_OF_PLAY(g, io);
+    if (endPlay && g.playOver && !g.gameOver) END_OF_PLAY(g, io);
     return true;
 }
 
@@ -365,7 +376,8 @@ double evaluate(const Global& g, bool red) {
             const int d = manhattan(g.manCol[i], g.manRow[i], g.ballCol, g.ballRow);
             (isOffense(g, i) ? dOff : dDef) = std::min(isOffense(g, i) ? dOff : dDef, d);
         }
-        v += std::clamp(dDef - dOff, -6, 6) * 4.0 - 10.0;
+        // Each side wants a man on it: the nearer, the better.
+        v += 3.0 * (std::min(dDef, 12) - std::min(dOff, 12)) - 10.0;
     } else if (!isOffense(g, carrier)) {
         // An interception return: the defense runs the other way.
         v += -TURNOVER - 2.0 * (g.manCol[carrier] - g.scrimCol) * -dir * 0.5 -
@@ -381,7 +393,10 @@ double evaluate(const Global& g, bool red) {
             const double keep = std::clamp(carrierWorth(g, carrier) / 11.0 + 0.2, 0.0, 1.0);
             v += keep * std::max(target, -6.0) + (1 - keep) * -3.0;
         } else {
-            v += carrierWorth(g, carrier);
+            // A long play wears the carrier's safety down: ground made counts, so that no
+            // carrier dances on the spot turn after turn.
+            const double wear = std::max(0.0, 1.0 - std::max(0, g.turnNo - 12) / 12.0);
+            v += wear * carrierWorth(g, carrier) + (1 - wear) * 0.5 * gain;
         }
     }
     return sign * v;
@@ -520,6 +535,10 @@ Choice Brain::next(const Global& g) {
         }
         plan_.clear();
     }
+    // Whether the carrier is hidden from this side (the view then holds a guess).
+    std::mt19937_64 probe(0);
+    const Global a = sideView(g, red, probe);
+    carrierGuessed_ = red != g.redOnOffense && a.runPlay && !g.carrierRevealed && g.playActive;
     Global view = sideView(g, red, rng_);
     return decide(view, red);
 }
@@ -544,6 +563,13 @@ Choice Brain::decide(const Global& v, bool red) {
 }
 
 Choice Brain::offenseCall(const Global& v) {
+    if (style_ == Style::Pro) {
+        // Measured on many games: the halfback and the tailback, the fastest backs, gain most;
+        // the quarterback, the fullback and the passes less.
+        const bool h = ballCarrierEligible(v, offenseMan(v, 10)), t = ballCarrierEligible(v, offenseMan(v, 11));
+        if (h && t) return pressing(below(2) == 0 ? "H" : "T");
+        if (h || t) return pressing(h ? "H" : "T");
+    }
     // Runs by the backs who may carry, passes to the zones just beyond the line.
     struct Option {
         std::string label;
@@ -672,6 +698,48 @@ double greedyScore(const Global& g, const Seg& s) {
 
 }  // namespace
 
+namespace {
+
+// The worth for `red` after the other side has played its next turn (a Club brain).
+double replyWorth(const Global& s0, bool red, std::uint64_t seed) {
+    Global s = s0;
+    SilentRules io(seed);
+    Brain other(Style::Club, seed);
+    const int turn = s.turnNo;
+    for (int n = 0; n < 80; ++n) {
+        if (s.playOver || s.gameOver || s.turnNo != turn) break;
+        const int side = sideToAct(s);
+        if (side == 0 || (side == 1) == red) break;
+        const Choice c = other.next(s);
+        if (c.press && c.label == "EXIT") break;
+        if (!applyChoice(s, io, c, false)) break;
+    }
+    return evaluate(s, red);
+}
+
+}  // namespace
+
+double Brain::score(const Global& s, bool red) const {
+    // A run whose carrier the defense cannot see: the worth over every back who may carry,
+    // the fast ones likelier.
+    if (style_ != Style::Pro || !carrierGuessed_ || !s.runPlay || s.playOver || s.gameOver ||
+        s.manWithBall == 0 || !isOffense(s, s.manWithBall) || positionOf(s.manWithBall) < 8)
+        return evaluate(s, red);
+    double sum = 0, weights = 0;
+    for (int k = 8; k <= 11; ++k) {
+        const int m = offenseMan(s, k);
+        if (!inPlay(s, m)) continue;
+        const double w = k >= 10 ? 3.0 : 1.0;
+        Global t = s;
+        t.manWithBall = m;
+        t.ballCol = s.manCol[m];
+        t.ballRow = s.manRow[m];
+        sum += w * evaluate(t, red);
+        weights += w;
+    }
+    return weights > 0 ? sum / weights : evaluate(s, red);
+}
+
 bool Brain::planTurn(const Global& v, bool red) {
     ++replans;
     plan_.clear();
@@ -737,7 +805,7 @@ bool Brain::planTurn(const Global& v, bool red) {
                 q.steps = std::move(steps);
                 q.segs = p.segs;
                 q.segs.push_back(s);
-                q.score = evaluate(q.s, red) + uniform() * 0.01;
+                q.score = score(q.s, red) + uniform() * 0.01;
                 if (turnOrPlayEnded(q.s, turn0))
                     done.push_back(std::move(q));
                 else
@@ -787,7 +855,7 @@ bool Brain::planTurn(const Global& v, bool red) {
               [](const Partial& a, const Partial& b) { return a.score > b.score; });
     std::size_t pick = 0;
     if (lim.samples > 1 && done.size() > 1 && !measuring) {
-        const std::size_t top = std::min<std::size_t>(done.size(), 4);
+        const std::size_t top = std::min<std::size_t>(done.size(), lim.top);
         double bestMean = -1e18;
         for (std::size_t i = 0; i < top; ++i) {
             double sum = done[i].score;
@@ -805,7 +873,12 @@ bool Brain::planTurn(const Global& v, bool red) {
                         break;
                     }
                 }
-                sum += ok ? evaluate(s, red) : done[i].score - 5.0;
+                if (ok && lim.replies) {
+                    // The other side's answer, played out on this world.
+                    sum += replyWorth(s, red, worldSeed + 31337 * w);
+                } else {
+                    sum += ok ? evaluate(s, red) : done[i].score - 5.0;
+                }
             }
             const double mean = sum / lim.samples;
             if (mean > bestMean) {

@@ -52,7 +52,7 @@ std::string publicKey(const Global& g);
 // The action applied to a game as the live loop applies it: a click through the click
 // dispatcher, a button through its state routine, then the loop's phase steps (and the end of
 // a play unless the game is over). False when the rules refused it.
-bool applyChoice(Global& g, RulesIO& io, const Choice& c);
+bool applyChoice(Global& g, RulesIO& io, const Choice& c, bool endPlay = true);
 
 // Worth of a game for the side RED (red true) or YELLOW, in yards: the ground made, field
 // position, possession and the score. Reads the game as given (a side's view).
@@ -85,6 +85,9 @@ private:
     // Plans the whole turn of the side to move in v; fills plan_. False when no sequence of
     // moves that ends the turn was found.
     bool planTurn(const Global& v, bool red);
+    // The worth of a look-ahead's game for the side (evaluate, or its mean over the carriers
+    // the defense cannot tell apart).
+    double score(const Global& s, bool red) const;
 
     double uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
     int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
@@ -92,6 +95,7 @@ private:
     Style style_;
     std::mt19937_64 rng_;
     std::deque<Step> plan_;
+    bool carrierGuessed_ = false;  // the defense is guessing the carrier of a run
 };
 
 // Tuning knobs of the look-ahead, by style (exposed for the benchmark and the tests).
@@ -99,6 +103,8 @@ struct SearchLimits {
     int beam = 1;          // partial turns kept at each step
     int samples = 1;       // guesses of the hidden call (defense) / worlds the plan is tried in
     int nodeLimit = 4000;  // clicks tried in the search for a turn that uses the allotment
+    int top = 1;           // best turns tried again in other worlds
+    bool replies = false;  // ... with the other side's reply played out (by a Club brain)
 };
 SearchLimits limitsFor(Style s);
 

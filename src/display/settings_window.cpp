@@ -34,7 +34,8 @@ void SETTINGS_WINDOW() {
         w.width = 470;
         w.height = 600;
         w.x = static_cast<int>((g.screenWidth - 470) * 0.5);
-        w.y = static_cast<int>((g.screenHeight - 600) * 0.5);
+        // The top edge stays where the four settings always had it; the players' lines go below.
+        w.y = static_cast<int>((g.screenHeight - 470) * 0.5);
         Items items;
         items.font("arial", 1.25);
         for (const char* line : {"You can specify minimum and maximum limits for the total",

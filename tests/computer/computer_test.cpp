@@ -192,19 +192,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ComputerProperty, FiveHundredGamesComputerAgainstComputerNeverStick) {
-    // The cheapest strength on both sides, and the measuring sticks against it. A game may
-    // still stop at a turn that no sequence of moves can end (too few men left to use the
-    // allotment): never at one that could be ended.
+    // The cheapest strength on both sides (one game in twenty the strongest on one side). A game
+    // of the rules of old records may still stop at a turn that no sequence of moves can end
+    // (too few men left to use the allotment): never at one that could be ended.
     match::Options o;
     o.maxPlays = 400;
     int finished = 0, impossible = 0;
     for (int i = 0; i < 500; ++i) {
-        const Style red = i % 5 == 3 ? Style::Random : Style::Club;
-        const Style yellow = i % 5 == 4 ? Style::Greedy : Style::Club;
+        const Style red = i % 20 == 3 ? Style::Pro : Style::Club;
+        const Style yellow = i % 20 == 13 ? Style::Pro : Style::Club;
         const match::GameResult r = match::playGame(red, yellow, 7000 + i, i % 2 == 0, o, nullptr);
         EXPECT_FALSE(r.stuck && r.finishable) << "game " << i;
         EXPECT_FALSE(r.refused) << "game " << i;
-        EXPECT_FALSE(r.playCap) << "game " << i;
+        EXPECT_FALSE(r.playCap || r.endless) << "game " << i;
         finished += r.winner != 0;
         impossible += r.stuck && !r.finishable;
     }

@@ -285,4 +285,62 @@ TEST_F(RealProgram, TitleSettingsRulesANewGameAndBackOut) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Settings: both sides to the computer with no pause; a new game then plays itself to its
+// end and the computer leaves it with "Return to Locker Room": the archive dialog appears.
+TEST_F(RealProgram, AComputerAgainstComputerGameChosenInSettingsPlaysToItsEnd) {
+    const int H = 1080;
+    const int bandTop = static_cast<int>(0.85 * H);
+    QImage title = waitFor("title", [&](const QImage& img) {
+        return !boxes(img, 200, 0, 0, bandTop, H).empty();  // the red QUIT button
+    });
+    auto grass = boxes(title, 130, 187, 116, bandTop, H);  // Settings, Play a New Game
+    ASSERT_EQ(grass.size(), 2u);
+    click(grass[0].cx(), grass[0].cy());
+    waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
+    // The window's top-left corner is at (725, 305); the players' rows lie below the speeds.
+    const int left = 725, top = 305;
+    click(left + 205, top + 351);  // "RED Computer"
+    click(left + 269, top + 377);  // "YELLOW Computer"
+    click(left + 367, top + 429);  // the pause field
+    run("key ctrl+a");
+    keys("0");
+    keys("Return");
+    for (int i = 0; i < 20 && file("settings.txt").find("Yellow Player") == std::string::npos; ++i)
+        std::this_thread::sleep_for(250ms);
+    const std::string settings = file("settings.txt");
+    EXPECT_NE(settings.find("Red Player      Computer\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Yellow Player   Computer\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Move Pause        0.00\n"), std::string::npos) << settings;
+
+    waitFor("title-again", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+    click(grass[1].cx(), grass[1].cy());
+    QImage toss = waitFor("coin-toss", [&](const QImage& img) {
+        return boxes(img, 200, 200, 200, 0, H - 150, 3).size() > 0;
+    });
+    {
+        Rect r;
+        for (int y = H - 150; y < H; ++y)
+            for (int x = 0; x < 1920; x += 2)
+                if (!near(toss.pixel(x, y), 0, 0, 0, 10)) {
+                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
+                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
+                }
+        ASSERT_FALSE(r.empty());
+        click(r.cx(), r.cy());
+    }
+    // The game plays itself: the archive dialog shows when the computer has left it.
+    bool dialog = false;
+    for (int i = 0; i < 240 && !dialog; ++i) {
+        const QImage img = shot("watching");
+        dialog = !img.isNull() && near(img.pixel(960, 540), 149, 216, 134);
+        if (!dialog) std::this_thread::sleep_for(500ms);
+    }
+    ASSERT_TRUE(dialog) << "the game did not reach its end (see " << (shots / "watching").string() << ".png)";
+    const std::string record = file("new game/game.txt");
+    EXPECT_NE(record.find("Score"), std::string::npos);
+    EXPECT_NE(record.find("exitPlay"), std::string::npos);
+    keys("Tab Tab space");
+    waitFor("title-last", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+}
+
 }  // namespace
