@@ -35,8 +35,10 @@ void BM_CopyStateAndApplyMoveClick(benchmark::State& state) {
         benchmark::DoNotOptimize(copy.ballSpot);
     }
     Global check = start;
-    applyClick(check, io, col + 1, row, false);
-    if (check.manCol[man] != col + 1 || check.squaresRemaining != 5 || io.refusals != 0)
+    SilentRules counting(7);
+    counting.countRefusals = true;
+    applyClick(check, counting, col + 1, row, false);
+    if (check.manCol[man] != col + 1 || check.squaresRemaining != 5 || counting.refusals != 0)
         state.SkipWithError("the click was not a plain move");
     state.SetItemsProcessed(state.iterations());
 }

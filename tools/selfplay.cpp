@@ -374,84 +374,92 @@ bool RandomPlayer::planMove() {
     };
     std::vector<Move> moves;
     double total = 0;
-    for (int m = red ? 1 : 12; m <= (red ? 11 : 22); ++m) {
-        if (!inPlay(m)) continue;
-        if (g.qbSet && m == qb) continue;  // the set quarterback throws or scrambles
-        if (manOn(g.manCol[m], g.manRow[m]) != m) continue;  // a right click would pick another
-        const int left = speedOf(m) - g.squaresMoved[m];
-        const bool scrambler = g.scramble && m == qb;
-        const int budget = scrambler ? std::min(left, g.scrambleLimit - g.squaresMoved[m])
-                                     : std::min(left, remaining);
-        if (budget <= 0) continue;
-        const int c0 = g.manCol[m], r0 = g.manRow[m];
-        const int ahead = attacksEast(m) ? 1 : -1;
-        for (const auto& dir : DIRS) {
-            if (interiorLineman(m) && dir[0] == -ahead) continue;  // linemen never give ground
-            // A segment costs its columns plus its rows: a diagonal step costs two.
-            const int stepCost = std::abs(dir[0]) + std::abs(dir[1]);
-            for (int len = 1; len * stepCost <= budget; ++len) {
-                const int c = c0 + dir[0] * len, r = r0 + dir[1] * len;
-                if (r < 1 || r > 15 || c < 0 || c > 21) break;
-                // Beside the field only the carrier goes, and only to score.
-                if ((c == 0 || c == 21) && !(m == carrier && dir[0] == ahead)) break;
-                if (g.passPlay && m == qb && (g.offenseEastward ? c > g.scrimCol : c < g.scrimCol))
-                    break;
-                if (teammateOn(c, r, m)) break;
-                const int on = manOn(c, r);
-                const bool atBall = c == g.ballCol && r == g.ballRow;
-                if (on != 0 && g.ballInAir && !atBall) break;  // no contact while the ball flies
-                if (!(g.ballInAir && atBall && isOffense(m) && interiorLineman(m))) {
-                    double w = 1.0;
-                    if (target && m != carrier) {
-                        const int gain = distance(c0, r0, targetCol, targetRow) -
-                                         distance(c, r, targetCol, targetRow);
-                        w += (isOffense(m) && carrier != 0 && !chasingBall ? 0.5 : 3.0) *
-                             std::max(0, gain);
+    // A second look, when the first finds nothing, lets any man step beside the field.
+    for (bool besideAllowed : {false, true}) {
+        if (!moves.empty()) break;
+        for (int m = red ? 1 : 12; m <= (red ? 11 : 22); ++m) {
+            if (!inPlay(m)) continue;
+            if (g.qbSet && m == qb) continue;  // the set quarterback throws or scrambles
+            if (manOn(g.manCol[m], g.manRow[m]) != m) continue;  // a right click would pick another
+            const int left = speedOf(m) - g.squaresMoved[m];
+            const bool scrambler = g.scramble && m == qb;
+            const int budget = scrambler ? std::min(left, g.scrambleLimit - g.squaresMoved[m])
+                                         : std::min(left, remaining);
+            if (budget <= 0) continue;
+            const int c0 = g.manCol[m], r0 = g.manRow[m];
+            const int ahead = attacksEast(m) ? 1 : -1;
+            for (const auto& dir : DIRS) {
+                if (interiorLineman(m) && dir[0] == -ahead) continue;  // linemen never give ground
+                // A segment costs its columns plus its rows: a diagonal step costs two.
+                const int stepCost = std::abs(dir[0]) + std::abs(dir[1]);
+                for (int len = 1; len * stepCost <= budget; ++len) {
+                    const int c = c0 + dir[0] * len, r = r0 + dir[1] * len;
+                    if (r < 1 || r > 15 || c < 0 || c > 21) break;
+                    // Beside the field only the carrier goes, and only to score (or anyone, when
+                    // nothing else is left to do).
+                    if ((c == 0 || c == 21) && !(m == carrier && dir[0] == ahead) && !besideAllowed)
+                        break;
+                    if (g.passPlay && m == qb &&
+                        (g.offenseEastward ? c > g.scrimCol : c < g.scrimCol))
+                        break;
+                    if (teammateOn(c, r, m)) break;
+                    const int on = manOn(c, r);
+                    const bool atBall = c == g.ballCol && r == g.ballRow;
+                    if (on != 0 && g.ballInAir && !atBall)
+                        break;  // no contact while the ball flies
+                    if (!(g.ballInAir && atBall && isOffense(m) && interiorLineman(m))) {
+                        double w = 1.0;
+                        if (target && m != carrier) {
+                            const int gain = distance(c0, r0, targetCol, targetRow) -
+                                             distance(c, r, targetCol, targetRow);
+                            w += (isOffense(m) && carrier != 0 && !chasingBall ? 0.5 : 3.0) *
+                                 std::max(0, gain);
+                        }
+                        if (m == carrier) {
+                            const int forward = (c - c0) * ahead;
+                            w += retreating_ ? 3.0 * std::max(0, -forward)
+                                             : options_.carrierDash * std::max(0, forward);
+                        }
+                        if (on != 0) {
+                            if (on == carrier)
+                                w += 20;  // tackle
+                            else if (m == carrier)
+                                w = options_.carrierToLine ? 30 : 0.3;  // he runs into a tackler
+                            else
+                                w += g.blockPower[on] > 0 ? 4 : 0.5;  // double team, block
+                        }
+                        if (chasingBall && atBall) w += 25;
+                        moves.push_back({m, c, r, w});
+                        total += w;
                     }
-                    if (m == carrier) {
-                        const int forward = (c - c0) * ahead;
-                        w += retreating_ ? 3.0 * std::max(0, -forward)
-                                         : options_.carrierDash * std::max(0, forward);
-                    }
-                    if (on != 0) {
-                        if (on == carrier)
-                            w += 20;  // tackle
-                        else if (m == carrier)
-                            w = options_.carrierToLine ? 30 : 0.3;  // he runs into a tackler
-                        else
-                            w += g.blockPower[on] > 0 ? 4 : 0.5;  // double team, block
-                    }
-                    if (chasingBall && atBall) w += 25;
-                    moves.push_back({m, c, r, w});
-                    total += w;
+                    if (on != 0) break;  // nobody passes over a man
                 }
-                if (on != 0) break;  // nobody passes over a man
             }
         }
-    }
-    if (options_.carrierToLine && carrier != 0) {
-        // The carrier's only moves are those toward the line that stop short of crossing it,
-        // and a step into a tackler, unless nobody else can move.
-        const int line = g.scrimCol;
-        const int from = std::abs(g.manCol[carrier] - line);
-        std::vector<Move> kept;
-        double keptTotal = 0;
-        for (const Move& mv : moves) {
-            const bool contact = manOn(mv.col, mv.row) != 0;
-            const bool stepUp = std::abs(mv.col - line) < from &&
-                                (mv.col - line) * (g.manCol[carrier] - line) >= 0 && !contact;
-            const bool intoTackler =
-                contact && distance(mv.col, mv.row, g.manCol[carrier], g.manRow[carrier]) == 1;
-            if (mv.man != carrier || stepUp || intoTackler) {
-                kept.push_back(mv);
-                keptTotal += mv.weight;
+        if (options_.carrierToLine && carrier != 0) {
+            // The carrier's only moves are those toward the line that stop short of crossing it,
+            // and a step into a tackler, unless nobody else can move.
+            const int line = g.scrimCol;
+            const int from = std::abs(g.manCol[carrier] - line);
+            std::vector<Move> kept;
+            double keptTotal = 0;
+            for (const Move& mv : moves) {
+                const bool contact = manOn(mv.col, mv.row) != 0;
+                const bool stepUp = std::abs(mv.col - line) < from &&
+                                    (mv.col - line) * (g.manCol[carrier] - line) >= 0 && !contact;
+                const bool intoTackler =
+                    contact && distance(mv.col, mv.row, g.manCol[carrier], g.manRow[carrier]) == 1;
+                if (mv.man != carrier || stepUp || intoTackler) {
+                    kept.push_back(mv);
+                    keptTotal += mv.weight;
+                }
             }
-        }
-        bool others = false;
-        for (const Move& mv : kept) others = others || mv.man != carrier;
-        if (others) {
-            moves.swap(kept);
-            total = keptTotal;
+            bool others = false;
+            for (const Move& mv : kept) others = others || mv.man != carrier;
+            if (others) {
+                moves.swap(kept);
+                total = keptTotal;
+            }
         }
     }
     if (moves.empty()) return false;

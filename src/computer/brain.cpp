@@ -220,6 +220,7 @@ std::string publicKey(const Global& g) {
 
 bool applyChoice(Global& g, RulesIO& io, const Choice& c, bool endPlay) {
     SilentRules* silent = dynamic_cast<SilentRules*>(&io);
+    if (silent) silent->countRefusals = true;  // a refused action is told apart
     const int refusedBefore = silent ? silent->refusals : 0;
     if (!c.press) {
         applyClick(g, io, c.col, c.row, c.right);
@@ -466,6 +467,7 @@ std::vector<Seg> segments(const Global& g) {
 // Applies one segment (a right click to select the man when he is not selected, then the
 // left click); steps, when given, receive the clicks with the public key before each.
 bool applySegment(Global& s, SilentRules& io, const Seg& seg, std::vector<std::pair<Choice, std::string>>* steps) {
+    io.countRefusals = true;
     const int refused = io.refusals;
     if (s.selectedMan != seg.man) {
         if (steps) steps->push_back({clicking(s.manCol[seg.man], s.manRow[seg.man], true), publicKey(s)});

@@ -298,6 +298,7 @@ public:
         return false;
     }
     void refuse(const std::string&, const std::vector<std::string>&, double) override {}
+    bool showsRefusals() const override { return false; }
     void warn(const std::string&, const std::vector<std::string>&, double) override {}
     void sound(const std::string&) override {}
     void resultSound(const std::string&) override {}
@@ -366,9 +367,16 @@ bool sideCanMove(Global& g) {
                                        {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
         const int oc = g.manCol[m], orow = g.manRow[m];
         for (const auto& dir : DIRS) {
-            for (int d = 1; d <= left; ++d) {
-                const int c = oc + dir[0] * d, r = orow + dir[1] * d;
+            // A segment is charged its columns plus its rows: a diagonal step costs two.
+            const int stepCost = std::abs(dir[0]) + std::abs(dir[1]);
+            for (int len = 1; len * stepCost <= left; ++len) {
+                const int c = oc + dir[0] * len, r = orow + dir[1] * len;
+                const int d = len * stepCost;
                 if (c < 0 || c > 21 || r < 1 || r > 15) break;
+                // A man on the square ends the line: nobody moves through a man, and never
+                // onto a teammate.
+                const int on = manOnSquare(g, c, r);
+                if (on != 0 && sameSide(on, m)) break;
                 // The move is tried as the dispatcher makes it, and undone.
                 g.manCol[m] = c;
                 g.manRow[m] = r;
@@ -379,6 +387,7 @@ bool sideCanMove(Global& g) {
                 g.manRow[m] = orow;
                 if (!invalid) return true;
                 invalid = false;
+                if (on != 0) break;
             }
         }
     }

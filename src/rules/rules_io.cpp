@@ -1,6 +1,6 @@
 #include "rules/rules_io.h"
 
-#include "records/lines.h"
+#include <cmath>
 
 namespace tc {
 
@@ -11,8 +11,9 @@ bool SilentRules::draw(double& value) {
         scripted_.pop_front();
         return true;
     }
-    // 53 random bits, rounded as the draw log keeps a draw, as live play does.
-    value = roundDraw(static_cast<double>(rng_() >> 11) * 0x1.0p-53);
+    // 53 random bits to the 12 decimals a draw of the log has (a look-ahead needs no more
+    // than the same grain as live play).
+    value = std::nearbyint(static_cast<double>(rng_() >> 11) * 0x1.0p-53 * 1e12) / 1e12;
     return true;
 }
 

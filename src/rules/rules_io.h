@@ -24,6 +24,8 @@ public:
     // A refused action: "illegal" and a message window in live play.
     virtual void refuse(const std::string& caption, const std::vector<std::string>& lines,
                         double textSize) = 0;
+    // Refusals are shown (their messages are worth making).
+    virtual bool showsRefusals() const { return true; }
     // A warning that is not a rule violation (no "illegal" sound).
     virtual void warn(const std::string& caption, const std::vector<std::string>& lines,
                       double textSize) = 0;
@@ -51,13 +53,15 @@ public:
     void refuse(const std::string&, const std::vector<std::string>&, double) override {
         ++refusals;
     }
+    bool showsRefusals() const override { return countRefusals; }
     void warn(const std::string&, const std::vector<std::string>&, double) override {}
     void sound(const std::string&) override {}
     void resultSound(const std::string&) override {}
     void playEnded(const std::string&) override {}
     void pause(double) override {}
 
-    int refusals = 0;  // refused actions seen
+    int refusals = 0;             // refused actions seen (of the checks, when counted)
+    bool countRefusals = false;   // the checks report their refusals here too
 
 private:
     std::mt19937_64 rng_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,13 @@ constexpr double SMALL_TEXT = 1.2;
 constexpr double LARGE_TEXT = 1.25;
 
 // A refusal: the verdict always, the window only in live play (a replay judges silently).
-void refuse(const Global& g, RulesIO& io, bool& invalid, const std::string& caption,
-            const std::vector<std::string>& lines, double size) {
+void refuse(const Global& g, RulesIO& io, bool& invalid, const char* caption,
+            std::initializer_list<const char*> lines, double size) {
     invalid = true;
-    if (!g.replayMode) io.refuse(caption, lines, size);
+    // The message is made only for a world that shows it (a look-ahead refuses in silence,
+    // many times a second).
+    if (!g.replayMode && io.showsRefusals())
+        io.refuse(caption, std::vector<std::string>(lines.begin(), lines.end()), size);
 }
 
 // The side of this man attacks the East goal.
@@ -46,7 +50,7 @@ int sign(int v) { return (v > 0) - (v < 0); }
 }  // namespace
 
 void VALIDATE_SELECTION(const Global& g, RulesIO& io, int man, bool& invalid) {
-    const std::string caption = " Invalid Selection";
+    const char* const caption = " Invalid Selection";
     if (g.setOffense) {
         if (!isOffense(g, man))
             refuse(g, io, invalid, caption, {"Attempt to select man on defensive team."}, SMALL_TEXT);
@@ -84,7 +88,7 @@ void SAMESPACE_TEAMMATE(const Global& g, int man, int col, int row, bool& found)
 }
 
 void VALIDATE_PLACEMENT(const Global& g, RulesIO& io, int man, int col, int row, bool& invalid) {
-    const std::string caption = " Invalid Placement";
+    const char* const caption = " Invalid Placement";
     const bool east = g.offenseEastward;
     const int line = g.scrimCol;
     const int k = positionOf(man);
@@ -247,7 +251,7 @@ int passZoneOf(int col, int row) {
 }
 
 void VALIDATE_PASS(const Global& g, RulesIO& io, int col, int row, bool& invalid) {
-    const std::string caption = " Invalid Pass";
+    const char* const caption = " Invalid Pass";
     if (passZoneOf(col, row) != g.passZone && !g.anyZonePass)
         refuse(g, io, invalid, caption, {"Pass must be thrown to the called zone."}, SMALL_TEXT);
 

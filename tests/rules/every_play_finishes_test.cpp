@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "records/lines.h"
 #include "rules/action.h"
@@ -26,6 +27,7 @@ protected:
     // RED on offense attacking East from the 40 with a run by the fullback; every man off the
     // field but those a case puts back; the action phase, `side` to move with `squares`.
     void SetUp() override {
+        io.countRefusals = true;
         freshGame();
         g = GLOBAL;
         g.redOnOffense = g.redDefendsWest = g.offenseEastward = true;
@@ -71,6 +73,27 @@ TEST_F(EveryPlayFinishes, TheLastSlowManUsesHisSpeedAndHisSideSTurnPasses) {
     EXPECT_EQ(rtrim(g.bannerText), "YELLOW cannot move: turn passes");
     EXPECT_EQ(io.drawsTaken(), 1);
     EXPECT_EQ(io.refusals, 0);
+}
+
+TEST_F(EveryPlayFinishes, ADiagonalStepCostsTwoSquaresWhenTheRulesLookForAMove) {
+    // One square left; YELLOW's back is boxed in by teammates who have used their speed, and
+    // only diagonal squares are free: no move fits, the turn passes.
+    place(9, 5, 8);
+    g.manWithBall = 9;
+    place(21, 10, 8);
+    for (const auto& [man, col, row] : {std::tuple{13, 11, 8}, {14, 9, 8}, {15, 10, 7}, {16, 10, 9}}) {
+        place(man, col, row);
+        g.squaresMoved[man] = speedOf(g, man);
+    }
+    turn(false, 1);
+    EXPECT_FALSE(sideCanMove(g));
+    g.squaresRemaining = 2;
+    EXPECT_TRUE(sideCanMove(g));
+    g.squaresRemaining = 1;
+    io.script(0.5);
+    passStuckTurns(g, io, true);
+    EXPECT_TRUE(g.redToMove);
+    EXPECT_EQ(io.drawsTaken(), 1);
 }
 
 TEST_F(EveryPlayFinishes, AGameRecordedBeforeTheMendKeepsItsStuckTurn) {

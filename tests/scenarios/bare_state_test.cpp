@@ -206,6 +206,8 @@ TEST(BareState, TwoHundredGamesAgreeWithTheProgramAfterEveryEvent) {
         gameEventObserver = nullptr;
         ASSERT_TRUE(run.quit) << "seed " << o.seed << ": " << run.waitingAt;
         ASSERT_TRUE(started);
+        // Every turn could be ended: by moves, or by the rules passing it.
+        EXPECT_FALSE(run.stats.exitedStuck) << "seed " << o.seed;
 
         const std::vector<std::string> drawLines =
             fileLines(archivedPath(run.name, "_rNumbers.txt"));
