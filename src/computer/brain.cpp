@@ -475,10 +475,8 @@ bool applySegment(Global& s, SilentRules& io, const Seg& seg, std::vector<std::p
         if (s.selectedMan != seg.man || io.refusals != refused) return false;
     }
     if (steps) steps->push_back({clicking(seg.col, seg.row, false), publicKey(s)});
-    const int before = s.manCol[seg.man] * 100 + s.manRow[seg.man];
     applyClick(s, io, seg.col, seg.row, false);
     if (io.refusals != refused) return false;
-    (void)before;
     if (s.completionEvent || s.interceptionEvent || s.playOver) PHASE_STEPS(s, io);
     return true;
 }
@@ -774,8 +772,8 @@ bool Brain::planTurn(const Global& v, bool red) {
                           [](const auto& a, const auto& b) { return a.first > b.first; });
                 segs.clear();
                 for (auto& [sc, s] : scored) segs.push_back(s);
-                // The first that the rules accept and that leaves a way to end the turn is kept;
-                // finishing exactly is checked by the fallback below.
+                // The first that the rules accept is kept; when these choices lead nowhere,
+                // the depth-first search below finds a way to end the turn.
                 for (const Seg& s : segs) {
                     Partial q;
                     q.s = p.s;
@@ -785,8 +783,6 @@ bool Brain::planTurn(const Global& v, bool red) {
                     ++tried;
                     ++lookAheads;
                     if (!applySegment(q.s, io, s, &q.steps)) continue;
-                    // A squares-used segment that leaves the rest impossible is skipped when
-                    // another one fits: cheap test, the man's own room is not examined.
                     q.segs.push_back(s);
                     if (turnOrPlayEnded(q.s, turn0))
                         done.push_back(std::move(q));
