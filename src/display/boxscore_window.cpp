@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "display/drive_chart.h"
+#include "display/messages.h"
+#include "program/playbyplay.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"
@@ -72,10 +75,18 @@ void showBoxScoreWindow(const std::string& name) {
     for (std::size_t n : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
         shown.push_back(n <= file.size() ? shownLine(file[n - 1]) : std::string());
 
+    // The drive chart under the lines, from an unseen replay of the game (a game that cannot
+    // be replayed shows the field without bars).
+    const GameStory story = tellGame(name.substr(0, 40));
+    const auto paint = [&story](Canvas& c) {
+        drawDriveChart(c, DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, story.drives, story.redDefendsWest);
+    };
+    bool saveRequested = false;
+
     Window w;
     w.caption = " Box Score";
     w.width = 390;
-    w.height = 470;
+    w.height = 470 + DRIVE_CHART_HEIGHT + 10;
     w.background = Rgb{240, 240, 240};
     w.items.push_back(font("Courier New", 1.2));
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -88,10 +99,38 @@ void showBoxScoreWindow(const std::string& name) {
     }
     w.items.push_back(item(Item::Kind::NewLine));
     w.items.push_back(item(Item::Kind::NewLine));
+    Item chart = item(Item::Kind::Graphics);
+    chart.regionWidth = DRIVE_CHART_WIDTH;
+    chart.regionHeight = DRIVE_CHART_HEIGHT;
+    chart.paint = paint;
+    w.items.push_back(chart);
+    w.items.push_back(item(Item::Kind::NewLine));
     w.items.push_back(font("", 1.0));
     w.items.push_back(item(Item::Kind::Centre));
+    Item save = item(Item::Kind::Button, "Save Picture");
+    save.callback = [&saveRequested] {
+        saveRequested = true;
+        return true;
+    };
+    w.items.push_back(save);
+    w.items.push_back(item(Item::Kind::Text, "  "));
     w.items.push_back(item(Item::Kind::Button, "Return"));
-    platform().showModal(w);
+    for (;;) {
+        saveRequested = false;
+        platform().showModal(w);
+        if (!saveRequested) return;
+        const std::string picture = driveChartPath(name);
+        if (platform().savePicture(picture, DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, paint))
+            alertWindow(" Picture Saved", {"The drive chart was saved as", picture}, 1.2);
+        else
+            alertWindow(" Problem Saving File",
+                        {"\"" + picture + "\" could not be written.", "The archived game is unchanged."},
+                        1.2);
+    }
+}
+
+std::string driveChartPath(const std::string& name) {
+    return ARCHIVE_DIR + "/" + rtrim(name.substr(0, 40)) + " drive chart.png";
 }
 
 }  // namespace tc

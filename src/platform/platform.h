@@ -187,6 +187,17 @@ public:
     virtual double uniform() = 0;
     virtual void seedFromTime() = 0;
 
+    // Paints a picture of width x height pixels with paint and writes it to path as a PNG
+    // file. False when the picture cannot be written (or the platform keeps no pictures).
+    virtual bool savePicture(const std::string& path, int width, int height,
+                             const std::function<void(Canvas&)>& paint) {
+        (void)path;
+        (void)width;
+        (void)height;
+        (void)paint;
+        return false;
+    }
+
     // Game events worth a line in a test log ("banner", "field-message"); no effect on screen.
     virtual void trace(const std::string& kind, const std::string& text) {
         (void)kind;

@@ -399,6 +399,7 @@ restart:
 
     for (;;) {
         // B. One event.
+        if (eventObserver) eventObserver();
         FIELD("");
         if (g.asideEvent) {  // RULES or Men: nothing happened to the game
             g.asideEvent = false;

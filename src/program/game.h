@@ -8,6 +8,9 @@ namespace tc {
 // Called at every end of a play (before possession, downs and the line move on) and when a
 // game ends, live and in replay: tests and tools take snapshots of the game state here.
 inline std::function<void()> endOfPlayObserver;
+// Called before each event of the game loop is taken, live and in replay: the state then is
+// what the previous event left. Tools that tell a game's story compare it event by event.
+inline std::function<void()> eventObserver;
 
 // What the game loop has just done to the game, live and in replay: "start" (the first
 // lineup after the coin toss), "click" (a click applied), "steps" (the steps after an event),

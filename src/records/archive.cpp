@@ -8,6 +8,7 @@
 
 #include "display/boxscore_window.h"
 #include "display/messages.h"
+#include "program/playbyplay_window.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/obsolete.h"
@@ -104,6 +105,8 @@ void showArchiveWindow(const std::vector<std::string>& rows, int& selection) {
     l.button("Rename", g.colourFirstDownLine, CB_RENAMEGAME);
     l.text(" ");
     l.button("Box Score", g.colourGrass, CB_BOXSCORE);
+    l.text(" ");
+    l.button("Play-by-Play", g.colourGrass, CB_PLAYBYPLAY);
     l.text(" ");
     l.button("Replay");
     l.text("  ");
@@ -456,6 +459,7 @@ bool prepareReplay(const std::string& name) {
 bool GETGAME() {
     Global& g = GLOBAL;
     g.deleteRequested = g.renameRequested = g.boxScoreRequested = g.noReplayPressed = false;
+    clearPlayByPlayRequest();
     int& selection = archiveSelection();
     std::vector<std::string> entries = listArchivedGames();
     std::vector<std::string> rows = listRows(entries);
@@ -480,6 +484,7 @@ bool GETGAME() {
         if (selection < 1 || selection > static_cast<int>(entries.size())) {
             g.gameName = blankName();
             g.deleteRequested = g.renameRequested = g.boxScoreRequested = false;
+            clearPlayByPlayRequest();
             if (yesNoWindow(" Warning", {"No game is selected. Do you", "want to select a game?"},
                             1.25))
                 continue;
@@ -501,6 +506,7 @@ bool GETGAME() {
         }
         const bool boxScore = g.boxScoreRequested;
         g.boxScoreRequested = false;
+        const bool playByPlay = takePlayByPlayRequest();
         // Cut to 40 characters the name would stand for another game (or none).
         if (entry.size() > NAME_LENGTH) {
             alertWindow(" Name Too Long",
@@ -512,6 +518,11 @@ bool GETGAME() {
         g.gameName = fixedText(entry, static_cast<int>(NAME_LENGTH));
         if (boxScore) {
             showBoxScoreWindow(entry);
+            relist();
+            continue;
+        }
+        if (playByPlay) {
+            showPlayByPlayWindow(entry);
             relist();
             continue;
         }

@@ -210,7 +210,7 @@ TEST_F(ArchiveTest, ArchiveWindowLayoutAndExit) {
     EXPECT_EQ(
         windows(ARCHIVE_CAPTION)[0],
         "window \" Select Game from Archive List\" buttons \"Delete\" \"Rename\" \"Box Score\" "
-        "\"Replay\" \"Exit\"");
+        "\"Play-by-Play\" \"Replay\" \"Exit\"");
 
     const Seen* shown = lastSeen(ARCHIVE_CAPTION);
     ASSERT_NE(shown, nullptr);
@@ -219,11 +219,12 @@ TEST_F(ArchiveTest, ArchiveWindowLayoutAndExit) {
     EXPECT_EQ(shown->window.height, 364);
     EXPECT_EQ(shown->window.background, g.colourZoneShade);
     std::vector<const Item*> b = buttonsOf(shown->window);
-    ASSERT_EQ(b.size(), 5u);
+    ASSERT_EQ(b.size(), 6u);
     const std::vector<std::pair<std::string, std::optional<Rgb>>> expected = {
         {"Delete", g.colourBrightRed},
         {"Rename", g.colourFirstDownLine},
         {"Box Score", g.colourGrass},
+        {"Play-by-Play", g.colourGrass},  // beside the box score: the game told play by play
         {"Replay", std::nullopt},
         {"Exit", g.colourZoneShade}};
     for (std::size_t i = 0; i < b.size(); ++i) {
@@ -511,7 +512,7 @@ TEST_F(ArchiveTest, BoxScoreWindowShowsLinesOneTwoAndFourToSixteen) {
         const std::string shown = rtrim(lines[static_cast<std::size_t>(n - 1)]);
         if (!shown.empty()) expected += " | \"" + shown + "\"";
     }
-    expected += " buttons \"Return\"";
+    expected += " buttons \"Save Picture\" \"Return\"";
     ASSERT_EQ(windows(" Box Score").size(), 1u);
     EXPECT_EQ(windows(" Box Score")[0], expected);
     EXPECT_NE(expected.find("1234"), std::string::npos);
@@ -519,7 +520,7 @@ TEST_F(ArchiveTest, BoxScoreWindowShowsLinesOneTwoAndFourToSixteen) {
 
     const Seen* shown = lastSeen(" Box Score");
     EXPECT_EQ(shown->window.width, 390);
-    EXPECT_EQ(shown->window.height, 470);
+    EXPECT_EQ(shown->window.height, 470 + DRIVE_CHART_HEIGHT + 10);  // the lines, then the drive chart
     EXPECT_EQ(shown->window.background, (Rgb{240, 240, 240}));
     EXPECT_EQ(shown->window.items.front().kind, Item::Kind::Font);
     EXPECT_EQ(shown->window.items.front().text, "Courier New");

@@ -550,4 +550,12 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
     }
 }
 
+bool HeadlessPlatform::savePicture(const std::string& path, int width, int height,
+                                   const std::function<void(Canvas&)>& paint) {
+    pictureCanvas.clear();
+    paint(pictureCanvas);
+    emit("picture \"" + path + "\" " + std::to_string(width) + "x" + std::to_string(height));
+    return picturesSaved;
+}
+
 }  // namespace tc::headless

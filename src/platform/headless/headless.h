@@ -167,6 +167,12 @@ public:
     void trace(const std::string& kind, const std::string& text) override;
     // "computer> ACTION" in the transcript.
     void computerAction(const std::string& action) override;
+    // A picture is painted on pictureCanvas (cleared first) and noted in the transcript
+    // ("picture \"PATH\" WxH"); no file is written. Returns picturesSaved.
+    bool savePicture(const std::string& path, int width, int height,
+                     const std::function<void(Canvas&)>& paint) override;
+    RecordingCanvas pictureCanvas;
+    bool picturesSaved = true;
 
     // Renders a window description as the transcript shows it.
     static ShownWindow describe(const Window& window);

@@ -85,6 +85,9 @@ public:
     double processorTime() override;
     double uniform() override;
     void seedFromTime() override;
+    // Defined in qt_picture.cpp.
+    bool savePicture(const std::string& path, int width, int height,
+                     const std::function<void(Canvas&)>& paint) override;
 
     // Called right after a modal window, or the field window with a new control bar, is
     // shown and waiting: tests look at it and drive it from here.

@@ -1,0 +1,139 @@
+#include "program/archive_commands.h"
+
+#include "program/playbyplay.h"
+#include "program/silent_replay.h"
+#include "records/game_files.h"
+#include "records/lines.h"
+#include "records/record_file.h"
+#include "state/global.h"
+
+namespace tc {
+
+namespace {
+
+bool isCommand(const std::string& a) {
+    for (const char* c : {"--list", "--box-score", "--play-by-play", "--check", "--help", "-h"})
+        if (a == c) return true;
+    return false;
+}
+
+bool archived(const std::string& name) {
+    for (const std::string& n : listArchivedGames())
+        if (n == name) return true;
+    return false;
+}
+
+int notArchived(const std::string& name, std::ostream& err) {
+    err << "turfclash: no archived game is called \"" << name << "\" in \"" << ARCHIVE_DIR
+        << "/\"\n";
+    return 1;
+}
+
+int boxScore(const std::string& name, std::ostream& out, std::ostream& err) {
+    const std::string path = archivedPath(name, "_boxScore.txt");
+    std::vector<std::string> file;
+    if (!readAllLines(path, file)) {
+        err << "turfclash: " << path
+            << ": A box score file could not be found. This game was probably played with an "
+               "obsolete program version.\n";
+        return 1;
+    }
+    // The lines the Box Score window shows: 1, 2 and 4 to 16.
+    for (std::size_t n : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
+        out << (n <= file.size() ? rtrim(file[n - 1]) : std::string()) << "\n";
+    return 0;
+}
+
+int playByPlay(const std::string& name, std::ostream& out, std::ostream& err) {
+    const GameStory story = tellGame(name);
+    out << story.text;
+    if (story.outcome.ok) return 0;
+    if (story.outcome.noPlays) return 0;
+    err << "turfclash: " << name << ": " << story.outcome.problem << "\n";
+    return 1;
+}
+
+// "NAME: ok", or the replay's message with the play where it stopped.
+bool check(const std::string& name, std::ostream& out) {
+    const ReplayOutcome r = replaySilently(name);
+    if (r.ok) {
+        out << name << ": ok\n";
+        return true;
+    }
+    if (r.noPlays) {
+        out << name << ": ok (no completed play)\n";
+        return true;
+    }
+    out << name << ": ";
+    if (r.play > 0) out << "play " << r.play << ": ";
+    out << r.problem << "\n";
+    return false;
+}
+
+}  // namespace
+
+std::string commandLineHelp() {
+    return "Usage: turfclash [OPTION]\n"
+           "Without an option the game starts full screen. The options below read the\n"
+           "archived games of the working directory (\"archived games/\") and need no display.\n"
+           "\n"
+           "  --list               the names of the archived games, one a line\n"
+           "  --box-score NAME     the box score of the archived game NAME\n"
+           "  --play-by-play NAME  the game's plays, one paragraph a play\n"
+           "  --play-by-play       the same for the game just played (in \"new game/\")\n"
+           "  --check NAME         replays the game unseen: \"ok\", or where it stops and why\n"
+           "  --check --all        the same for every archived game\n"
+           "  --help               this text\n"
+           "\n"
+           "Exit status: 0 when all is well, 1 when a game is missing or does not replay,\n"
+           "2 when the options are wrong.\n";
+}
+
+int runArchiveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || !isCommand(args[0])) return -1;
+    const std::string& cmd = args[0];
+    if (cmd == "--help" || cmd == "-h") {
+        out << commandLineHelp();
+        return 0;
+    }
+    if (cmd == "--play-by-play" && args.size() == 1) {
+        // The game just finished, in "new game/".
+        SilentPlatform silent;
+        setPlatform(&silent);
+        const GameStory story = tellCurrentGame();
+        setPlatform(nullptr);
+        out << story.text;
+        if (story.outcome.ok) return 0;
+        err << "turfclash: " << NEW_GAME_DIR << ": " << story.outcome.problem << "\n";
+        return 1;
+    }
+    const bool takesName = cmd != "--list";
+    if ((takesName && args.size() != 2) || (!takesName && args.size() != 1)) {
+        err << "turfclash: " << cmd << (takesName ? " takes one game name" : " takes nothing more")
+            << "\n\n"
+            << commandLineHelp();
+        return 2;
+    }
+
+    SilentPlatform silent;
+    setPlatform(&silent);
+    int status = 0;
+    if (cmd == "--list") {
+        for (const std::string& n : listArchivedGames()) out << n << "\n";
+    } else if (cmd == "--check" && args[1] == "--all") {
+        for (const std::string& n : listArchivedGames())
+            if (!check(n, out)) status = 1;
+    } else if (!archived(args[1])) {
+        status = notArchived(args[1], err);
+    } else if (cmd == "--box-score") {
+        status = boxScore(args[1], out, err);
+    } else if (cmd == "--play-by-play") {
+        status = playByPlay(args[1], out, err);
+    } else {
+        status = check(args[1], out) ? 0 : 1;
+    }
+    setPlatform(nullptr);
+    return status;
+}
+
+}  // namespace tc

@@ -1,0 +1,191 @@
+#include "program/silent_replay.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "display/metrics.h"
+#include "program/game.h"
+#include "records/archive.h"
+#include "records/game_files.h"
+#include "records/lines.h"
+#include "records/record_file.h"
+#include "state/global.h"
+
+namespace tc {
+
+void SilentPlatform::showModal(const Window& window) {
+    Shown shown;
+    shown.caption = window.caption;
+    std::string line;
+    bool any = false;
+    for (const Item& i : window.items) {
+        if (i.kind == Item::Kind::Text) {
+            line += i.text;
+            any = true;
+        } else if (i.kind == Item::Kind::NewLine && any) {
+            shown.lines.push_back(rtrim(line));
+            line.clear();
+            any = false;
+        }
+    }
+    if (any) shown.lines.push_back(rtrim(line));
+    windows.push_back(std::move(shown));
+}
+
+namespace {
+
+// The text without the blanks around it.
+std::string trimmed(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : rtrim(s.substr(first));
+}
+
+// The message of the last window that refused the game: its caption and its lines, less the
+// first (which names the game) and the last (which says the files are unchanged).
+std::string refusal(const SilentPlatform& p) {
+    for (auto it = p.windows.rbegin(); it != p.windows.rend(); ++it) {
+        if (it->lines.empty()) continue;
+        std::string text;
+        for (const std::string& l : it->lines) {
+            if (l.empty() || l.find("cannot be replayed") != std::string::npos ||
+                l.find("archived files are unchanged") != std::string::npos)
+                continue;
+            text += (text.empty() ? "" : " ") + l;
+        }
+        return trimmed(it->caption) + (text.empty() ? "" : ": " + text);
+    }
+    return "the game cannot be replayed";
+}
+
+// The preparation prepareReplay makes for an archived game, for the two files of the game in
+// "new game/", without any window: false with problem set when they cannot be replayed.
+bool prepareCurrentGame(std::string& problem, bool& noPlays) {
+    Global& g = GLOBAL;
+    RecordFile& log = drawLog();
+    RecordFile& record = gameRecord();
+    log.close();
+    record.close();
+    if (!log.open(newGamePath("rNumbers.txt"), RecordFile::Mode::Existing)) {
+        problem = log.error().message();
+        return false;
+    }
+    if (!record.open(newGamePath("game.txt"), RecordFile::Mode::Existing)) {
+        problem = record.error().message();
+        return false;
+    }
+    for (const RecordFile* f : {&log, &record}) {
+        if (f->controlLine() != 0) {
+            problem = FileError{f->path(), static_cast<int>(f->controlLine()),
+                                "not a text file: it holds control characters"}
+                          .message();
+            return false;
+        }
+    }
+    if (!readDrawLogHeader()) {
+        problem = log.error().message();
+        return false;
+    }
+    const std::vector<std::string>& lines = record.lines();
+    int plays = 0;
+    std::size_t last = lines.size();
+    while (last > 0 && lines[last - 1].find_first_not_of(" \t") == std::string::npos) --last;
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        if (lines[i].rfind("End Play", 0) != 0) continue;
+        const int width = std::max(3, static_cast<int>(lines[i].size()) - 12);
+        if (!readIntField(lines[i], 13, width, plays) || plays < 1) {
+            problem = FileError{record.path(), static_cast<int>(i + 1),
+                                "no play number in its last \"End Play\" line"}
+                          .message();
+            return false;
+        }
+        break;
+    }
+    if (plays == 0) {
+        noPlays = true;
+        problem = "There is no completed play in this game.";
+        return false;
+    }
+    g.recordedResult = lines[last - 1].rfind("Score", 0) == 0 ? columns(lines[last - 1], 13, 9)
+                                                              : std::string(9, ' ');
+    g.playsInGame = plays;
+    g.gameName = fixedText("", 40);
+    record.rewind();
+    g.recordLabel = std::string(12, ' ');
+    g.replayMode = true;
+    return true;
+}
+
+}  // namespace
+
+ReplayOutcome replaySilently(const std::string& name,
+                             const std::function<void(ReplayStep)>& observer) {
+    return replaySilently(name, false, observer);
+}
+
+ReplayOutcome replayCurrentGameSilently(const std::function<void(ReplayStep)>& observer) {
+    return replaySilently("", true, observer);
+}
+
+ReplayOutcome replaySilently(const std::string& name, bool currentGame,
+                             const std::function<void(ReplayStep)>& observer) {
+    const Global saved = GLOBAL;
+    Platform& before = platform();
+    auto savedEvent = eventObserver;
+    auto savedEnd = endOfPlayObserver;
+    SilentPlatform silent;
+    setPlatform(&silent);
+
+    Global& g = GLOBAL;
+    if (g.squareSize == 0) {  // no screen yet (the command line): metrics of a plain one
+        COLORS();
+        g.screenWidth = silent.screenWidth();
+        g.screenHeight = silent.screenHeight();
+        computeMetrics();
+    }
+    g.muteSound = true;
+
+    ReplayOutcome out;
+    bool ended = false;
+    std::string error;
+    int errorPlay = 0;
+    std::string refused;
+    bool noPlays = false;
+    if (currentGame ? prepareCurrentGame(refused, noPlays) : prepareReplay(name)) {
+        // No play is in the shown range: nothing is drawn, paced or sounded.
+        g.firstReplayPlay = INT_MAX;
+        g.lastReplayPlay = 0;
+        eventObserver = [&] {
+            if (observer) observer(ReplayStep::Event);
+        };
+        endOfPlayObserver = [&] {
+            if (GLOBAL.gameOver || GLOBAL.exitPlay || !GLOBAL.replayError.empty()) {
+                ended = true;
+                error = GLOBAL.replayError;
+                errorPlay = GLOBAL.playNumber;
+                if (observer) observer(ReplayStep::EndOfGame);
+            } else if (observer) {
+                observer(ReplayStep::EndOfPlay);
+            }
+        };
+        GAME();
+        out.ok = ended && error.empty();
+        out.problem = error;
+        out.play = errorPlay;
+        if (!ended) out.problem = "the replay did not reach the end of the game";
+    } else if (currentGame) {
+        out.problem = refused;
+        out.noPlays = noPlays;
+    } else {
+        out.problem = refusal(silent);
+        out.noPlays = !silent.windows.empty() && silent.windows.back().caption == " No Replay";
+    }
+    drawLog().close();
+    gameRecord().close();
+    eventObserver = savedEvent;
+    endOfPlayObserver = savedEnd;
+    setPlatform(&before);
+    GLOBAL = saved;
+    return out;
+}
+
+}  // namespace tc
