@@ -62,7 +62,7 @@ bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, 
         if (!(side == 1 ? g.redComputer : g.yellowComputer)) return false;
         const double t0 = platform().processorTime();
         c = brainFor(side).next(g);
-        times.push_back(platform().processorTime() - t0);
+        if (times.size() < 1000000) times.push_back(platform().processorTime() - t0);
     }
     // A pause so that the person can follow; RULES, Men and EXIT still answer him.
     const auto ignoreClicks = [](int, int, int) { return false; };
