@@ -56,6 +56,23 @@ protected:
         ASSERT_EQ(g.selectedMan, man);
         applyClick(g, io, col, row, false);
     }
+    // A pass play, the offense's first turn: the quarterback runs into YELLOW's T1 (speed 2)
+    // and fumbles four rows up, onto column 4, row 4 (a sack: nothing was thrown).
+    void sackWithFumble() {
+        g.runPlay = false;
+        g.passPlay = true;
+        g.passZone = 5;
+        const int qb = offenseQB(g);
+        place(qb, 3, 8);
+        place(12, 4, 8);
+        g.manWithBall = qb;
+        turn(true, 6);
+        io.script(0.01);  // "fumble 4 left"
+        move(qb, 4, 8);
+        ASSERT_TRUE(g.looseBall);
+        ASSERT_EQ(g.ballCol, 4);
+        ASSERT_EQ(g.ballRow, 4);
+    }
 };
 
 TEST_F(EveryPlayFinishes, TheLastSlowManUsesHisSpeedAndHisSideSTurnPasses) {
@@ -161,21 +178,9 @@ TEST_F(EveryPlayFinishes, ASideThatCanStillMoveKeepsItsTurn) {
 }
 
 TEST_F(EveryPlayFinishes, AFumblingQuarterbackIsNoLongerSetAndHoldsNoBall) {
-    // A pass play, the offense's first turn: the quarterback runs into a defensive tackle
-    // (speed 2) and fumbles four rows up onto an empty square.
-    g.runPlay = false;
-    g.passPlay = true;
-    g.passZone = 5;
-    const int qb = offenseQB(g);
-    place(qb, 3, 8);
-    place(12, 4, 8);  // YELLOW's T1
     place(9, 2, 10);
     place(13, 8, 12);
-    g.manWithBall = qb;
-    turn(true, 6);
-    io.script(0.01);  // "fumble 4 left"
-    move(qb, 4, 8);
-    ASSERT_TRUE(g.looseBall);
+    sackWithFumble();
     EXPECT_EQ(g.manWithBall, 0);
     EXPECT_FALSE(g.qbSet);
     // The rest of the offense's first turn made the quarterback the carrier again; no more.
@@ -191,20 +196,8 @@ TEST_F(EveryPlayFinishes, AFumblingQuarterbackIsNoLongerSetAndHoldsNoBall) {
 }
 
 TEST_F(EveryPlayFinishes, ASackSFumbleRecoveredCountsAsARunWhateverCameBetween) {
-    g.runPlay = false;
-    g.passPlay = true;
-    g.passZone = 5;
-    const int qb = offenseQB(g);
-    place(qb, 3, 8);
-    place(12, 4, 8);
     place(9, 2, 6);  // RED's fullback, two squares from where the ball will lie
-    g.manWithBall = qb;
-    turn(true, 6);
-    io.script(0.01);  // the sack: "fumble 4 left", the ball at column 4, row 4
-    move(qb, 4, 8);
-    ASSERT_TRUE(g.looseBall);
-    ASSERT_EQ(g.ballCol, 4);
-    ASSERT_EQ(g.ballRow, 4);
+    sackWithFumble();
     g.passThrown = true;  // whatever happens in between, the verdict stays
     move(9, 4, 4);        // the fullback falls on the ball
     ASSERT_TRUE(g.playOver);
