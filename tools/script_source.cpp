@@ -302,6 +302,12 @@ std::optional<Action> ScriptSource::next() {
             }
             a.kind = Action::Kind::Radio;
             a.on = after != "off";
+        } else if (keyword == "key") {
+            // One key: Enter, Escape, or a character (Q F H T, 1..9 0 - = for the zones).
+            if (args.size() != 1 || (args[0] != "Enter" && args[0] != "Escape" && args[0].size() != 1))
+                bad(number, text, "expected: key Enter|Escape|CHARACTER");
+            a.kind = Action::Kind::Key;
+            a.text = args[0];
         } else {
             bad(number, text, "unknown line");
         }

@@ -10,6 +10,9 @@
 //   field N "TEXT"          put TEXT into the N-th editable field (from 1)
 //   select N                choose row N (from 1) of the list box
 //   radio "LABEL" [off]     switch on a radio button or a toggle (off: switch a toggle off)
+//   key K                   a key: Enter (the default button), Escape (closes the rules,
+//                           Men, Box Score and Settings windows unsaved), or one character:
+//                           Q F H T, 1..9 and 0 - = for zones 10..12 on the play-call bar
 //   state                   print a state line; answers nothing
 //   computer red|yellow|both club|pro   the computer plays that side (or both) at that
 //                           strength; the script then answers only the person's windows

@@ -115,6 +115,7 @@ void showBoxScoreWindow(const std::string& name) {
     w.items.push_back(save);
     w.items.push_back(item(Item::Kind::Text, "  "));
     w.items.push_back(item(Item::Kind::Button, "Return"));
+    w.escapeCloses = true;
     for (;;) {
         saveRequested = false;
         platform().showModal(w);

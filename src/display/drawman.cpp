@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/contrast.h"
 #include "state/global.h"
 #include "state/men.h"
 
@@ -99,7 +100,7 @@ void DRAWMAN(Canvas& c, int man, int col, int row) {
     if (man == g.selectedMan && g.rightClick && !g.replayMode) {
         const int x1 = INT(g.fieldLeft + (col - 1) * sq + 0.04 * sq);
         const int y1 = INT(g.fieldTop + (row - 1) * sq + 0.04 * sq);
-        c.fillRect(x1, y1, x1 + s.selectionSize, y1 + s.selectionSize, g.colourSelection);
+        c.fillRect(x1, y1, x1 + s.selectionSize, y1 + s.selectionSize, contrast::selection());
     }
 
     // Position on the screen, between the shown and the current square while a replayed
@@ -123,7 +124,7 @@ void DRAWMAN(Canvas& c, int man, int col, int row) {
             bx = INT((fc - 1) * sq + g.fieldLeft + h + 0.14 * sq);
             by = INT((fr - 1) * sq + g.fieldTop + h + 0.04 * sq);
         }
-        c.fillEllipse(bx, by, h + s.ballFillExtra, h, g.colourBall);
+        c.fillEllipse(bx, by, h + s.ballFillExtra, h, contrast::ball());
         c.outlineEllipse(bx, by, h + 3, h, black);
     }
 
@@ -168,7 +169,7 @@ void DRAWMAN(Canvas& c, int man, int col, int row) {
     int lx = cx + s.labelDx;
     if (label.size() == 2) lx -= s.twoCharShift;
     const FontSpec font{"arial", s.labelHeight, s.labelWidth, true, false};
-    c.text(lx, cy + s.labelDy, label, font, black);
+    c.text(lx, cy + s.labelDy, label, font, contrast::label(red));
 }
 
 }  // namespace tc

@@ -6,6 +6,7 @@
 #include "display/field_draw.h"
 #include "display/items.h"
 #include "display/messages.h"
+#include "display/situation.h"
 #include "program/callbacks.h"
 #include "records/game_files.h"
 #include "records/lines.h"
@@ -40,11 +41,20 @@ bool onFieldClick(int x, int y, int button) {
     return true;
 }
 
-// One event of the live game: the computer side's when it takes it, else the person's.
-void barEvent(const Bar& b) {
-    if (fieldPlayer && fieldPlayer(b.items, onFieldClick)) return;
-    platform().fieldEvent(b.items, onFieldClick);
+// What the last click's contact did, told on the line below the bar until the next event.
+std::string lastContact;
+
+// The situation in words and the last contact, below the bar's controls; then the wait.
+void waitOnBar(Bar& b) {
+    std::string line = situationText();
+    if (!lastContact.empty()) line += "      " + lastContact;
+    b.note(line, GLOBAL.colourLightGrey);
+    // The computer side takes the event when its side must act; else the person does.
+    if (!(fieldPlayer && fieldPlayer(b.items, onFieldClick)))
+        platform().fieldEvent(b.items, onFieldClick);
+    noteStateBeforeEvent();
 }
+
 
 // The message drawn below the field in a replay.
 void replayMessage(const std::string& text) {
@@ -70,7 +80,7 @@ void continueQuestion() {
     Bar b;
     b.font("arial", 1.2).text(" Continue On To Play ").intField(&g.playNumber, 2);
     b.newLine().newLine().centre().font("", 1.0);
-    b.button("OK", CB_YES);
+    b.button("OK", CB_YES).asDefault();
     b.tab();
     b.button("Quit Replay", nullptr, &g.colourBrightRed);
     w.items = std::move(b.items);
@@ -97,7 +107,7 @@ void liveBar(const std::string& message) {
         b.button("Men", CB_MEN_INGAME, &g.colourMenuButton);
         b.tab().text("   ").font("arial", 1.8).text("OFFENSE:  Line Up Men    ");
         b.font("arial", 1.1).button("Then Click Here to CALL THE PLAY", CB_OFFREADY,
-                                    &g.colourZoneLine);
+                                    &g.colourZoneLine).asDefault();
         b.tab(3);
         exitButton(b);
     } else if (g.offReady) {
@@ -121,7 +131,7 @@ void liveBar(const std::string& message) {
             b.colour(g.colourYellow).text("DEFENSE:  Position Yellow Men    ");
         else
             b.colour(g.colourRed).text("DEFENSE:  Position Red Men       ");
-        b.font("arial", 1.1).button("Click When Done", CB_DEFREADY, &g.colourZoneLine);
+        b.font("arial", 1.1).button("Click When Done", CB_DEFREADY, &g.colourZoneLine).asDefault();
         b.tab(2);
         exitButton(b);
     } else if (g.playActive && !g.playOver) {
@@ -170,7 +180,7 @@ void liveBar(const std::string& message) {
             b.font("arial", 1.6).colour(g.colourPromptText).newLine().centre();
             b.textField(&shown, static_cast<int>(shown.size())).text("    ").font("", 1.0).tab();
             b.button("Return to Locker Room", CB_EXIT);
-            barEvent(b);
+            waitOnBar(b);
             writeEndPlay();
             std::string score = rtrim(g.scoreType);
             writeRecord("Score", std::string(score.size() < 9 ? 9 - score.size() : 0, ' ') + score);
@@ -180,8 +190,8 @@ void liveBar(const std::string& message) {
         b.button("Instant Replay", CB_INSTANT_REPLAY, &g.colourFirstDownLine);
         b.tab(3).font("arial", 1.8).colour(g.colourPromptText);
         b.textField(&shown, static_cast<int>(shown.size())).text("    ").tab();
-        b.font("", 1.0).button("Line Up For Next Play", nullptr);
-        barEvent(b);
+        b.font("", 1.0).button("Line Up For Next Play", nullptr).asDefault();
+        waitOnBar(b);
         writeEndPlay();
         if (!g.instantReplayRequested) ++g.playNumber;
         return;
@@ -189,7 +199,7 @@ void liveBar(const std::string& message) {
         b.text(" ");
     }
 
-    barEvent(b);
+    waitOnBar(b);
 
     // A click on the field while the play is to be called is not a move.
     if (g.offReady && g.mFlag != 0) {
@@ -326,17 +336,27 @@ void FIELD(const std::string& message) {
     Canvas& c = p.fieldCanvas();
     const double framePause = g.replayDelay / 8.0;
     if (!message.empty()) p.trace("field-message", message);
+    if (g.replayMode)
+        forgetStateBeforeEvent();
+    else
+        lastContact = contactText();
 
     // Plays outside the shown range leave the screen black; it is cleared once, not at every
     // replayed event, so the unseen part of a replay runs quickly.
     static bool screenBlack = false;
+    static bool shownBefore = false;  // the replay's previous call was drawn
     if (!g.replayMode) {
         if (!g.fieldWindowOpen) p.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
         g.fieldWindowOpen = false;
         g.replayVisible = false;
         screenBlack = false;
+        shownBefore = false;
     } else {
         g.replayVisible = g.firstReplayPlay <= g.playNumber && g.playNumber <= g.lastReplayPlay;
+        // What is shown starts with the banner blank: a banner left by the plays run unseen
+        // before it (the result of the play before) is not this play's.
+        if (g.replayVisible && !shownBefore) g.bannerText = std::string(41, ' ');
+        shownBefore = g.replayVisible;
         if (g.replayVisible || !screenBlack)
             c.fillRect(1, 1, g.screenWidth, g.screenHeight, g.colourWindowBackground);
         screenBlack = !g.replayVisible;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/carrier_area.h"
+#include "display/contrast.h"
 #include "display/drawman.h"
 #include "state/global.h"
 #include "state/men.h"
@@ -21,6 +22,15 @@ const std::string DOWN_LABELS = "1st Down2nd Down3rd Down4th Down";
 void fillSpan(Canvas& c, int x1, int x2, Rgb colour) {
     const Global& g = GLOBAL;
     c.fillRect(x1, g.fieldTop, x2, g.fieldBottom, colour);
+}
+
+// A man on column 0 or 21 stands beside the field: the strips there are wiped with the field,
+// so nothing drawn beside it outlives one redraw (a replayed move leaves no trail).
+void wipeBesideField(Canvas& c) {
+    const Global& g = GLOBAL;
+    if (g.fieldLeft > 0) c.fillRect(0, 0, g.fieldLeft - 1, g.fieldBottom, g.colourWindowBackground);
+    if (g.fieldRight < g.screenWidth - 1)
+        c.fillRect(g.fieldRight + 1, 0, g.screenWidth - 1, g.fieldBottom, g.colourWindowBackground);
 }
 
 void drawEndZones(Canvas& c) {
@@ -87,8 +97,8 @@ void drawZoneNumbers(Canvas& c) {
             const std::string n = std::to_string(3 * zc + zr - 3);
             const int x = INT(g.fieldLeft + sq * (5 * (zc - 1) + f));
             const int y = INT(g.fieldTop + sq * (5 * (zr - 1) + 2.5 + 0.5 * g.zoneFontHeight / sq));
-            c.text(x + 4, y + 1, n, font, g.colourBlack);
-            c.text(x + 3, y, n, font, g.colourZoneShade);
+            c.text(x + 4, y + 1, n, font, contrast::zoneNumberShadow());
+            c.text(x + 3, y, n, font, contrast::zoneNumber());
         }
     }
 }
@@ -175,7 +185,7 @@ void drawBallAt(Canvas& c, double col, double row) {
         x = INT((col - 1) * sq + g.fieldLeft + h + 8);
         y = INT((row - 1) * sq + g.fieldTop + h + 2);
     }
-    c.fillEllipse(x, y, ballHalfWidth(), h, g.colourBall);
+    c.fillEllipse(x, y, ballHalfWidth(), h, contrast::ball());
     c.outlineEllipse(x, y, ballHalfWidth(), h, g.colourBlack);
 }
 
@@ -218,6 +228,7 @@ void drawFieldPass(Canvas& c) {
     if (g.replayMode && !g.replayVisible) return;
 
     c.fillRect(g.fieldLeft, g.fieldTop, g.fieldRight, g.fieldBottom, g.colourGrass);
+    wipeBesideField(c);
     drawEndZones(c);
     // The area follows the lineup until the snap, then keeps its last value.
     if (!g.playActive)

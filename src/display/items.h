@@ -44,6 +44,12 @@ struct Items {
     Items& rightJustify() { return add(Item::Kind::RightJustify), *this; }
     Items& pageBreak() { return add(Item::Kind::PageBreak), *this; }
     Items& text(const std::string& s) { return add(Item::Kind::Text, s), *this; }
+    Items& note(const std::string& s, Rgb c) {
+        Item& i = add(Item::Kind::Note, s);
+        i.colour = c;
+        i.hasColour = true;
+        return *this;
+    }
     Items& image(const std::string& resource) { return add(Item::Kind::Image, resource), *this; }
     // A button; without a callback it only closes its window.
     Items& button(const std::string& label, std::function<bool()> cb = nullptr,
@@ -55,6 +61,15 @@ struct Items {
             i.hasColour = true;
         }
         i.greyed = greyed;
+        return *this;
+    }
+    // The last button becomes the one Enter presses.
+    Items& asDefault() {
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (it->kind == Item::Kind::Button) {
+                it->isDefault = true;
+                break;
+            }
         return *this;
     }
     Items& intField(int* v, int width, bool readOnly = true) {

@@ -63,6 +63,7 @@ void SHOW_RULES() {
     box.height = 40;
     items.pageBreak().newLine().text("  ").font("").button("RETURN");
     w.items = std::move(items.items);
+    w.escapeCloses = true;
     platform().showModal(w);
 }
 

@@ -22,10 +22,12 @@ void SETTINGS_WINDOW() {
     const std::string speed = rtrim(g.replaySpeed);
     int radio = speed == "slow" ? 1 : speed == "moderate" ? 2 : speed == "fast" ? 3 : 0;
     bool mute = g.muteSound;
+    bool contrast = highContrast();
     int minS = g.minSquares, maxS = g.maxSquares;
     int red = g.redComputer ? 2 : 1, yellow = g.yellowComputer ? 2 : 1;
     int strength = g.computerStrength == "Club" ? 1 : 2;
     std::string pause = movePauseText(g.movePause);
+    bool escaped = false;  // Escape leaves the settings as they were, unsaved
 
     for (;;) {
         Window w;
@@ -57,6 +59,9 @@ void SETTINGS_WINDOW() {
         items.newLine(2);
         Item& muted = items.add(Item::Kind::Toggle, "Mute Sound Effects");
         muted.toggleVar = &mute;
+        items.newLine(2);
+        Item& contrasted = items.add(Item::Kind::Toggle, "High Contrast");
+        contrasted.toggleVar = &contrast;
         // Who plays each side, and how the computer plays.
         items.newLine(2).text("RED:   ");
         Item& redWho = items.add(Item::Kind::RadioGroup);
@@ -74,7 +79,10 @@ void SETTINGS_WINDOW() {
         items.textField(&pause, 5, false, 8);
         items.newLine(3).centre().font("").button("OK");
         w.items = std::move(items.items);
+        w.escapeCloses = true;
+        w.escaped = &escaped;
         platform().showModal(w);
+        if (escaped) return;
         if (!correctLimits(minS, maxS)) break;
     }
     g.minSquares = minS;
@@ -89,6 +97,7 @@ void SETTINGS_WINDOW() {
     g.yellowComputer = yellow == 2;
     g.computerStrength = strength == 1 ? "Club" : "Pro";
     parseMovePause(pause, g.movePause);  // a pause that is no number keeps the old one
+    setHighContrast(contrast);
     if (!saveSettings())
         alertWindow(" Settings Not Saved",
                     {"The settings could not be written to \"settings.txt\".",

@@ -71,6 +71,8 @@ struct Item {
         ScrollText,    // read-only scrolling text box, `width` characters, `height` lines
         Image,         // image resource by name
         Graphics,      // graphics region: size, paint function, mouse callback
+        Note,          // a line of small text in `colour` below everything before it (a
+                       // window's or bar's remark, not part of its prompt)
     };
     Kind kind = Kind::Text;
     std::string text;  // Text, Button label, Font face, Image name, Toggle label, ScrollText content
@@ -88,6 +90,8 @@ struct Item {
     // without a callback just closes the window.
     std::function<bool()> callback;
     const bool* greyed = nullptr;
+    // The button Enter presses in its window or bar.
+    bool isDefault = false;
 
     // Fields
     int* intVar = nullptr;
@@ -130,6 +134,10 @@ struct Window {
     int x = -1, y = -1;         // -1: centred on the screen
     Rgb background{240, 240, 240};
     std::vector<Item> items;
+    // Escape closes the window as its own close control does (no callback runs) and sets
+    // *escaped, when given, so the caller can leave its values unsaved.
+    bool escapeCloses = false;
+    bool* escaped = nullptr;
 };
 
 class Platform {

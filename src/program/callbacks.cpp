@@ -155,6 +155,7 @@ void showMenWindow() {
     Items items;
     items.image("MENSPDPWR").pageBreak().newLine().button("RETURN");
     w.items = std::move(items.items);
+    w.escapeCloses = true;
     platform().showModal(w);
 }
 

@@ -145,7 +145,7 @@ void archiveDialog() {
         items.text("If you want to archive this game for future replay,").newLine().centre();
         items.text("enter a name for the game (40 characters max).").newLine(2);
         items.text("Name: ").textField(&field, 31, false, 40).newLine(2);
-        items.centre().font("").tab(2).button("SAVE", CB_KEEPGAME);
+        items.centre().font("").tab(2).button("SAVE", CB_KEEPGAME).asDefault();
         items.rightJustify().button("Exit Without Saving", nullptr, &g.colourZoneShade);
         w.items = std::move(items.items);
         platform().showModal(w);

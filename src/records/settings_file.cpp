@@ -26,6 +26,17 @@ struct Settings {
 // recorded with a game.
 bool recordableLimit(int v) { return v >= 0 && v <= 99; }
 
+const std::string HIGH_CONTRAST_LABEL = "High Contrast";
+bool highContrastOn = false;
+
+// A line after the four, found by its label; false when there is none or it cannot be read.
+bool readExtraLogical(const std::vector<std::string>& lines, const std::string& label, bool& v) {
+    for (std::size_t i = 4; i < lines.size(); ++i)
+        if (rtrim(columns(lines[i], 1, LABEL_WIDTH)) == label)
+            return readLogicalField(lines[i], VALUE_COL, 4, v);
+    return false;
+}
+
 // The file's four values, or false when the file is missing, short or has a value that cannot
 // be read.
 bool readSettings(Settings& s) {
@@ -56,17 +67,26 @@ bool readPlayer(const std::string& line, const char* label, bool& computer) {
     return true;
 }
 
-// The four lines after the first four, or false (then the defaults hold).
+// The players' four lines, found by their labels after the first four, or false (then the
+// defaults hold).
 bool readPlayers(Players& p) {
     std::vector<std::string> lines;
     if (!readAllLines(SETTINGS_FILE, lines) || lines.size() < 8) return false;
-    if (!readPlayer(lines[4], "Red Player", p.redComputer)) return false;
-    if (!readPlayer(lines[5], "Yellow Player", p.yellowComputer)) return false;
-    if (rtrim(columns(lines[6], 1, LABEL_WIDTH)) != "Computer Level") return false;
-    p.strength = rtrim(columns(lines[6], VALUE_COL, 8));
+    auto find = [&lines](const char* label) -> const std::string* {
+        for (std::size_t i = 4; i < lines.size(); ++i)
+            if (rtrim(columns(lines[i], 1, LABEL_WIDTH)) == label) return &lines[i];
+        return nullptr;
+    };
+    const std::string* red = find("Red Player");
+    const std::string* yellow = find("Yellow Player");
+    const std::string* level = find("Computer Level");
+    const std::string* pause = find("Move Pause");
+    if (!red || !yellow || !level || !pause) return false;
+    if (!readPlayer(*red, "Red Player", p.redComputer)) return false;
+    if (!readPlayer(*yellow, "Yellow Player", p.yellowComputer)) return false;
+    p.strength = rtrim(columns(*level, VALUE_COL, 8));
     if (p.strength != "Club" && p.strength != "Pro") return false;
-    if (rtrim(columns(lines[7], 1, LABEL_WIDTH)) != "Move Pause") return false;
-    return parseMovePause(columns(lines[7], VALUE_COL, 6), p.movePause);
+    return parseMovePause(columns(*pause, VALUE_COL, 6), p.movePause);
 }
 
 }  // namespace
@@ -103,6 +123,11 @@ void loadSettings() {
     GLOBAL.movePause = players.movePause;
     Settings s;
     if (!readSettings(s)) s = Settings{};
+    std::vector<std::string> lines;
+    bool contrast = false;
+    if (!readAllLines(SETTINGS_FILE, lines) || !readExtraLogical(lines, HIGH_CONTRAST_LABEL, contrast))
+        contrast = false;
+    highContrastOn = contrast;
     GLOBAL.minSquares = s.minSquares;
     GLOBAL.maxSquares = s.maxSquares;
     GLOBAL.replaySpeed = fixedText(s.replaySpeed, 8);
@@ -128,8 +153,14 @@ bool saveSettings() {
         lines.push_back(fixedText("Move Pause", LABEL_WIDTH) +
                         rightText(movePauseText(players.movePause), 6));
     }
+    // Off is the default: the file then keeps exactly its four lines.
+    if (highContrastOn)
+        lines.push_back(fixedText(HIGH_CONTRAST_LABEL, LABEL_WIDTH) + "   " + logical(true));
     return replaceFileLines(SETTINGS_FILE, lines);
 }
+
+bool highContrast() { return highContrastOn; }
+void setHighContrast(bool on) { highContrastOn = on; }
 
 void deriveReplayDelay() {
     const std::string speed = rtrim(GLOBAL.replaySpeed);

@@ -4,11 +4,15 @@
 //   "Replay Speed    " + replaySpeed, 8 characters as held
 //   "Mute Sound      " + three blanks and T or F
 // and, only when either side is not a person or the computer's settings differ from their
-// defaults, four more lines (a file without them gives two persons, "Pro", 0.4 seconds):
+// defaults, four more lines (a file without them gives two persons, "Pro", 0.4 seconds),
+// found by their labels:
 //   "Red Player      " + "Person" or "Computer"
 //   "Yellow Player   " + "Person" or "Computer"
 //   "Computer Level  " + "Club" or "Pro"
 //   "Move Pause      " + seconds with two decimals, right-aligned in 6 columns
+// and, only when it is on, a line of this program's own:
+//   "High Contrast   " + three blanks and T
+// Lines after the four are found by their label, wherever they stand.
 #pragma once
 
 #include <string>
@@ -33,5 +37,10 @@ constexpr double MAX_MOVE_PAUSE = 10.0;
 bool parseMovePause(const std::string& text, double& seconds);
 // The pause as the file and the settings window show it ("0.40").
 std::string movePauseText(double seconds);
+
+// The high-contrast drawing (zone numbers, the ball, the selection mark and the labels on RED
+// men at a contrast of at least 4.5 : 1): off unless the settings turn it on.
+bool highContrast();
+void setHighContrast(bool on);
 
 }  // namespace tc

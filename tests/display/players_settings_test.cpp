@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Red Player      Computer\nYellow Player   Person\nComputer Level  Club\n"
                     "Move Pause       99.00\n",
                     false, false, "Pro", 0.4},
+        PlayersCase{"after the high-contrast line",
+                    "High Contrast      T\nRed Player      Computer\nYellow Player   Person\n"
+                    "Computer Level  Club\nMove Pause        1.00\n",
+                    true, false, "Club", 1.0},
         PlayersCase{"three of the four lines",
                     "Red Player      Computer\nYellow Player   Person\nComputer Level  Club\n", false,
                     false, "Pro", 0.4}),

@@ -15,6 +15,7 @@
 #include "display/drawman.h"
 #include "display/rules_viewer.h"
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "records/settings_file.h"
 #include "rules/dice.h"
 #include "rules/validators.h"
@@ -258,6 +259,20 @@ TEST_F(RuleBookTest, DefaultSquaresAgreeWithTheSettings) {
         EXPECT_EQ(std::stoi((*it)[2]), GLOBAL.maxSquares) << (*it)[0];
     }
     EXPECT_GE(found, 1) << "the book should give the default squares per turn";
+}
+
+TEST_F(RuleBookTest, KeyboardSectionNamesTheKeysTheGameTakes) {
+    // "(0 is zone 10, - zone 11, = zone 12)": the number row's last three keys.
+    const std::string book = flowed(lines);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(book, m,
+                                  std::regex(R"(\((\S) is zone (\d+), (\S) zone (\d+), (\S) zone (\d+)\))")))
+        << "the book does not name the keys of zones 10 to 12";
+    for (int i = 1; i <= 5; i += 2) EXPECT_EQ(labelForKey(m[i].str()[0]), m[i + 1].str());
+    for (char c : std::string("QFHT123456789")) EXPECT_EQ(labelForKey(c), std::string(1, c));
+    EXPECT_NE(book.find("Q, F, H and T run with that back"), std::string::npos);
+    EXPECT_NE(book.find("Escape closes the rules, Men, Box Score and Settings windows"),
+              std::string::npos);
 }
 
 }  // namespace

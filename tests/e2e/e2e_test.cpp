@@ -225,10 +225,13 @@ TEST_F(RealProgram, TitleSettingsRulesANewGameAndBackOut) {
     click(menu[0].cx(), menu[0].cy());
     // The window's top-left corner is at (960 - 362, 580 - 375); it is light green.
     QImage rules = waitFor("rules", [](const QImage& img) { return near(img.pixel(960 - 362 + 2, 580 - 375 + 5), 165, 220, 150); });
-    // RETURN: the one button below the text box, on the light green background.
+    // RETURN: the one button below the text box (white), on the light green background.
     {
+        int below = 580 + 375 - 130;
+        for (int y = below; y < 580 + 375 - 4; ++y)
+            if (near(rules.pixel(960 - 362 + 20, y), 255, 255, 255, 3)) below = y + 1;
         Rect r;
-        for (int y = 580 + 375 - 130; y < 580 + 375 - 4; ++y)
+        for (int y = below; y < 580 + 375 - 4; ++y)
             for (int x = 960 - 362 + 4; x < 960; ++x)
                 if (!near(rules.pixel(x, y), 165, 220, 150, 30)) {
                     r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
@@ -286,6 +289,61 @@ TEST_F(RealProgram, TitleSettingsRulesANewGameAndBackOut) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// The keys: Enter reports the lineup ready, "5" calls a pass to zone 5, and Enter saves the
+// game under the name typed into the archive dialog.
+TEST_F(RealProgram, APlayCalledWithAKeyAndAGameSavedWithEnter) {
+    const int H = 1080;
+    const int bandTop = static_cast<int>(0.85 * H);
+    QImage title = waitFor("title", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+    auto grass = boxes(title, 130, 187, 116, bandTop, H);  // Settings, Play a New Game
+    ASSERT_EQ(grass.size(), 2u);
+    click(grass[1].cx(), grass[1].cy());
+    QImage toss = waitFor("coin-toss", [&](const QImage& img) {
+        return boxes(img, 200, 200, 200, 0, H - 150, 3).size() > 0;
+    });
+    {
+        Rect r;
+        for (int y = H - 150; y < H; ++y)
+            for (int x = 0; x < 1920; x += 2)
+                if (!near(toss.pixel(x, y), 0, 0, 0, 10)) {
+                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
+                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
+                }
+        ASSERT_FALSE(r.empty());
+        click(r.cx(), r.cy());
+    }
+    waitFor("field", [&](const QImage& img) { return !boxes(img, 255, 30, 30, 984, H).empty(); });
+    auto recordHas = [&](const std::string& text) {
+        for (int i = 0; i < 40; ++i) {
+            if (file("new game/game.txt").find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(250ms);
+        }
+        return false;
+    };
+    keys("Return");
+    ASSERT_TRUE(recordHas("offReady    T\n")) << file("new game/game.txt");
+    keys("5");
+    ASSERT_TRUE(recordHas("passZone     5\n")) << file("new game/game.txt");
+    EXPECT_NE(file("new game/game.txt").find("runPlay     F\npassPlay    T\nplayCalled  T\npassZone     5\n"),
+              std::string::npos)
+        << file("new game/game.txt");
+
+    // EXIT (the defense's bar), then the archive dialog: a name and Enter.
+    QImage field = shot("defense-bar");
+    auto exitButton = boxes(field, 255, 30, 30, 984, H);
+    ASSERT_EQ(exitButton.size(), 1u);
+    click(exitButton[0].cx(), exitButton[0].cy());
+    waitFor("archive-dialog", [](const QImage& img) { return near(img.pixel(960, 540), 149, 216, 134); });
+    keys("ctrl+a");
+    run("type --delay 100 keyed");
+    keys("Return");
+    for (int i = 0; i < 40 && !fs::exists(data / "archived games/keyed_game.txt"); ++i)
+        std::this_thread::sleep_for(250ms);
+    EXPECT_TRUE(fs::exists(data / "archived games/keyed_game.txt"));
+    EXPECT_NE(file("archived games/keyed_game.txt").find("passZone     5\n"), std::string::npos);
+    waitFor("title-again", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+}
+
 // Settings: both sides to the computer with no pause; a new game then plays itself to its
 // end and the computer leaves it with "Return to Locker Room": the archive dialog appears.
 TEST_F(RealProgram, AComputerAgainstComputerGameChosenInSettingsPlaysToItsEnd) {
@@ -298,11 +356,11 @@ TEST_F(RealProgram, AComputerAgainstComputerGameChosenInSettingsPlaysToItsEnd) {
     ASSERT_EQ(grass.size(), 2u);
     click(grass[0].cx(), grass[0].cy());
     waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
-    // The window's top-left corner is at (725, 305); the players' rows lie below the speeds.
+    // The window's top-left corner is at (725, 305); the players' rows lie below the toggles.
     const int left = 725, top = 305;
-    click(left + 205, top + 351);  // "RED Computer"
-    click(left + 269, top + 377);  // "YELLOW Computer"
-    click(left + 367, top + 429);  // the pause field
+    click(left + 205, top + 394);  // "RED Computer"
+    click(left + 269, top + 420);  // "YELLOW Computer"
+    click(left + 367, top + 472);  // the pause field
     run("key ctrl+a");
     keys("0");
     keys("Return");
@@ -376,8 +434,8 @@ TEST_F(RealProgram, APersonPlaysAWholePlayAgainstTheComputer) {
     click(left + 244, top + 220);  // Maximum
     run("key ctrl+a");
     keys("1");
-    click(left + 269, top + 377);  // "YELLOW Computer"
-    click(left + 367, top + 429);  // the pause
+    click(left + 269, top + 420);  // "YELLOW Computer"
+    click(left + 367, top + 472);  // the pause
     run("key ctrl+a");
     keys("0");
     keys("Return");

@@ -1,5 +1,7 @@
 #include "platform/headless/headless.h"
 
+#include "platform/keys.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -76,6 +78,8 @@ std::string actionText(const Action& a) {
             return "select " + std::to_string(a.n);
         case Action::Kind::Radio:
             return "radio " + quoted(a.text) + (a.on ? "" : " off");
+        case Action::Kind::Key:
+            return "key " + a.text;
     }
     return "?";
 }
@@ -230,6 +234,13 @@ void HeadlessPlatform::radioOff(const std::string& label) {
     queue_.actions.back().on = false;
 }
 
+void HeadlessPlatform::key(const std::string& name) {
+    Action a;
+    a.kind = Action::Kind::Key;
+    a.text = name;
+    queue_.actions.push_back(std::move(a));
+}
+
 // ---- Random source -----------------------------------------------------------------------
 
 void HeadlessPlatform::scriptDraws(const std::vector<double>& values) {
@@ -353,6 +364,7 @@ ShownWindow HeadlessPlatform::describeBar(const std::vector<Item>& bar) {
     std::string prompt;
     for (const Item& item : bar) {
         if (item.kind == Item::Kind::Text) prompt += item.text;
+        if (item.kind == Item::Kind::Note) shown.notes.push_back(item.text);
         if (isField(item)) prompt += fieldValue(item);
         if (item.kind == Item::Kind::Button) {
             shown.buttons.push_back(cutTrailing(item.text));
@@ -391,7 +403,7 @@ void HeadlessPlatform::showModal(const Window& window) {
             if (!only->callback || only->callback()) return;
         }
     }
-    runWindow(window.items, shown, nullptr, false);
+    runWindow(window.items, shown, nullptr, false, &window);
 }
 
 void HeadlessPlatform::openFieldWindow(int regionHeight, Rgb background) {
@@ -426,7 +438,8 @@ Action HeadlessPlatform::nextAction(const ShownWindow& waiting) {
 }
 
 void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWindow& shown,
-                                 const std::function<bool(int, int, int)>* onMouse, bool isBar) {
+                                 const std::function<bool(int, int, int)>* onMouse, bool isBar,
+                                 const Window* window) {
     for (;;) {
         Action a = nextAction(shown);
         switch (a.kind) {
@@ -544,6 +557,25 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                     if (done) break;
                 }
                 if (!done) refuse(a, shown, "no radio button \"" + a.text + "\"");
+                break;
+            }
+            case Action::Kind::Key: {
+                if (a.text == "Escape") {
+                    if (!window || !window->escapeCloses)
+                        refuse(a, shown, "Escape does not close this " +
+                                             std::string(isBar ? "bar" : "window"));
+                    if (window->escaped) *window->escaped = true;
+                    return;  // as the window's own close control: no callback runs
+                }
+                std::vector<const Item*> buttons;
+                for (const Item& item : items)
+                    if (item.kind == Item::Kind::Button) buttons.push_back(&item);
+                const int i = buttonForKey(keyButtons(items), a.text);
+                if (i < 0) refuse(a, shown, "no button answers the key " + a.text);
+                const Item& found = *buttons[static_cast<std::size_t>(i)];
+                if (isGreyed(found))
+                    refuse(a, shown, "the button \"" + found.text + "\" is greyed");
+                if (!found.callback || found.callback()) return;
                 break;
             }
         }

@@ -61,6 +61,7 @@ struct Action {
         Field,    // put text into the n-th editable field (from 1) of the waiting window
         Select,   // choose row n (from 1) of the waiting window's list box
         Radio,    // switch on the radio button or toggle with this label (text)
+        Key,      // a key: "Enter", "Escape" or one character (text); see platform/keys.h
     };
     Kind kind = Kind::Press;
     std::string text;
@@ -104,6 +105,7 @@ struct ShownWindow {
     std::string prompt;               // bar: the bar's text (blanks around it cut)
     std::vector<std::string> buttons; // labels in order
     std::vector<bool> greyed;         // per button: greyed when shown
+    std::vector<std::string> notes;   // the notes below it (not in the transcript)
 };
 
 class HeadlessPlatform : public Platform {
@@ -121,6 +123,7 @@ public:
     void select(int n);
     void radio(const std::string& label);
     void radioOff(const std::string& label);  // switches a toggle off
+    void key(const std::string& name);
 
     // While on, a window whose only button is "OK" (and with nothing to fill in or choose)
     // is answered by pressing it.
@@ -182,8 +185,10 @@ private:
     void emit(const std::string& line);
     Action nextAction(const ShownWindow& waiting);
     // Applies actions to a waiting window until one closes it.
+    // window: the modal window's description (for Escape), null for a bar.
     void runWindow(const std::vector<Item>& items, const ShownWindow& shown,
-                   const std::function<bool(int, int, int)>* onMouse, bool isBar);
+                   const std::function<bool(int, int, int)>* onMouse, bool isBar,
+                   const Window* window = nullptr);
 
     int width_, height_;
     RecordingCanvas canvas_;

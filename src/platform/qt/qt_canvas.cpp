@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QResource>
+#include <zlib.h>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
@@ -64,21 +66,21 @@ QRect spanOf(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-void ImageCanvas::fillRect(int x1, int y1, int x2, int y2, Rgb colour) {
-    if (!drawable()) return;
-    QPainter p(image_);
+// ---- the drawing steps, on any painter --------------------------------------------------------
+
+namespace {
+
+void stepFillRect(QPainter& p, int x1, int y1, int x2, int y2, Rgb colour) {
     p.fillRect(spanOf(x1, y1, x2, y2), toQColor(colour));
 }
 
-void ImageCanvas::outlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
-    if (!drawable()) return;
+void stepOutlineRect(QPainter& p, int x1, int y1, int x2, int y2, int lineWidth, Rgb colour) {
     // Each side is a band lineWidth pixels thick centred on the side, so a width of 1 colours
     // exactly the border pixels of the rectangle.
     QRect r = spanOf(x1, y1, x2, y2);
-    int w = std::max(1, lineWidth_);
+    int w = std::max(1, lineWidth);
     int out = (w - 1) / 2, in = w / 2;
     QColor c = toQColor(colour);
-    QPainter p(image_);
     auto band = [&](int ax, int ay, int bx, int by) {
         p.fillRect(QRect(QPoint(ax, ay), QPoint(bx, by)), c);
     };
@@ -88,22 +90,57 @@ void ImageCanvas::outlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
     band(r.right() - in, r.top() - out, r.right() + out, r.bottom() + out);    // right
 }
 
-void ImageCanvas::fillEllipse(int cx, int cy, int rx, int ry, Rgb colour) {
-    if (!drawable()) return;
-    QPainter p(image_);
+void stepFillEllipse(QPainter& p, int cx, int cy, int rx, int ry, Rgb colour) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(toQColor(colour));
     p.drawEllipse(QPointF(cx + 0.5, cy + 0.5), std::abs(rx), std::abs(ry));
 }
 
+void stepOutlineEllipse(QPainter& p, int cx, int cy, int rx, int ry, int lineWidth, Rgb colour) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(toQColor(colour), std::max(1, lineWidth)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(cx + 0.5, cy + 0.5), std::abs(rx), std::abs(ry));
+}
+
+void stepLine(QPainter& p, int x1, int y1, int x2, int y2, int width, Rgb colour) {
+    p.setPen(QPen(toQColor(colour), std::max(1, width), Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(x1, y1, x2, y2);
+}
+
+void stepText(QPainter& p, int x, int y, const QString& s, const QFont& font, Rgb colour) {
+    p.setFont(font);
+    p.setPen(toQColor(colour));
+    p.drawText(QPoint(x, y), s);  // a point gives the left end of the baseline
+}
+
+}  // namespace
+
+// ---- ImageCanvas -----------------------------------------------------------------------------
+
+void ImageCanvas::fillRect(int x1, int y1, int x2, int y2, Rgb colour) {
+    if (!drawable()) return;
+    QPainter p(image_);
+    stepFillRect(p, x1, y1, x2, y2, colour);
+}
+
+void ImageCanvas::outlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
+    if (!drawable()) return;
+    QPainter p(image_);
+    stepOutlineRect(p, x1, y1, x2, y2, lineWidth_, colour);
+}
+
+void ImageCanvas::fillEllipse(int cx, int cy, int rx, int ry, Rgb colour) {
+    if (!drawable()) return;
+    QPainter p(image_);
+    stepFillEllipse(p, cx, cy, rx, ry, colour);
+}
+
 void ImageCanvas::outlineEllipse(int cx, int cy, int rx, int ry, Rgb colour) {
     if (!drawable()) return;
     QPainter p(image_);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(toQColor(colour), std::max(1, lineWidth_)));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(cx + 0.5, cy + 0.5), std::abs(rx), std::abs(ry));
+    stepOutlineEllipse(p, cx, cy, rx, ry, lineWidth_, colour);
 }
 
 void ImageCanvas::setLineWidth(int width) { lineWidth_ = std::max(1, width); }
@@ -111,16 +148,13 @@ void ImageCanvas::setLineWidth(int width) { lineWidth_ = std::max(1, width); }
 void ImageCanvas::line(int x1, int y1, int x2, int y2, int width, Rgb colour) {
     if (!drawable()) return;
     QPainter p(image_);
-    p.setPen(QPen(toQColor(colour), std::max(1, width), Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(x1, y1, x2, y2);
+    stepLine(p, x1, y1, x2, y2, width, colour);
 }
 
 void ImageCanvas::text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour) {
     if (!drawable() || s.empty()) return;
     QPainter p(image_);
-    p.setFont(fontFor(font));
-    p.setPen(toQColor(colour));
-    p.drawText(QPoint(x, y), toQString(s));  // a point gives the left end of the baseline
+    stepText(p, x, y, toQString(s), fontFor(font), colour);
 }
 
 int ImageCanvas::textWidth(const std::string& s, const FontSpec& font) {
@@ -136,6 +170,127 @@ void ImageCanvas::image(const std::string& resource, int x, int y) {
 }
 
 void ImageCanvas::makeVisible() { showNow(view_); }
+
+// ---- RecordedCanvas --------------------------------------------------------------------------
+
+void RecordedCanvas::keep(std::function<void(QPainter&)> step) {
+    steps_.push_back(std::move(step));
+    if (view_) view_->update();
+}
+
+void RecordedCanvas::fillRect(int x1, int y1, int x2, int y2, Rgb colour) {
+    keep([=](QPainter& p) { stepFillRect(p, x1, y1, x2, y2, colour); });
+}
+
+void RecordedCanvas::outlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
+    const int w = lineWidth_;
+    keep([=](QPainter& p) { stepOutlineRect(p, x1, y1, x2, y2, w, colour); });
+}
+
+void RecordedCanvas::fillEllipse(int cx, int cy, int rx, int ry, Rgb colour) {
+    keep([=](QPainter& p) { stepFillEllipse(p, cx, cy, rx, ry, colour); });
+}
+
+void RecordedCanvas::outlineEllipse(int cx, int cy, int rx, int ry, Rgb colour) {
+    const int w = lineWidth_;
+    keep([=](QPainter& p) { stepOutlineEllipse(p, cx, cy, rx, ry, w, colour); });
+}
+
+void RecordedCanvas::setLineWidth(int width) { lineWidth_ = std::max(1, width); }
+
+void RecordedCanvas::line(int x1, int y1, int x2, int y2, int width, Rgb colour) {
+    keep([=](QPainter& p) { stepLine(p, x1, y1, x2, y2, width, colour); });
+}
+
+void RecordedCanvas::text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour) {
+    if (s.empty()) return;
+    keep([x, y, t = toQString(s), f = fontFor(font), colour](QPainter& p) {
+        stepText(p, x, y, t, f, colour);
+    });
+}
+
+int RecordedCanvas::textWidth(const std::string& s, const FontSpec& font) {
+    return QFontMetrics(fontFor(font)).horizontalAdvance(toQString(s));
+}
+
+void RecordedCanvas::image(const std::string& resource, int x, int y) {
+    // A picture kept packed is inflated band by band whenever it is drawn, so no decoded copy
+    // is held; another picture is decoded once and shared with the cache.
+    if (hasPackedPicture(resource)) {
+        keep([x, y, resource](QPainter& p) { drawPackedPicture(p, resource, x, y); });
+        return;
+    }
+    const QImage& img = imageResource(resource);
+    if (img.isNull()) return;
+    keep([x, y, img](QPainter& p) { p.drawImage(QPoint(x, y), img); });
+}
+
+void RecordedCanvas::makeVisible() { showNow(view_); }
+
+void RecordedCanvas::play(QPainter& p) const {
+    for (const auto& step : steps_) {
+        p.save();
+        step(p);
+        p.restore();
+    }
+}
+
+namespace {
+
+// The bytes of a packed picture resource, or empty.
+QByteArray packedBytes(const std::string& name) {
+    QResource res(QStringLiteral(":/images/") + toQString(name) + QStringLiteral(".tcz"));
+    if (!res.isValid()) return {};
+    if (res.compressionAlgorithm() == QResource::NoCompression)  // seen in place, not copied
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(res.data()),
+                                       static_cast<qsizetype>(res.size()));
+    return res.uncompressedData();
+}
+
+bool packedHeader(const QByteArray& b, int& w, int& h) {
+    if (b.size() < 9 || !b.startsWith("TCZ1")) return false;
+    const auto* d = reinterpret_cast<const uchar*>(b.constData());
+    w = d[4] | (d[5] << 8);
+    h = d[6] | (d[7] << 8);
+    return w > 0 && h > 0;
+}
+
+}  // namespace
+
+bool hasPackedPicture(const std::string& name) {
+    int w = 0, h = 0;
+    return packedHeader(packedBytes(name), w, h);
+}
+
+bool drawPackedPicture(QPainter& p, const std::string& name, int x, int y) {
+    const QByteArray bytes = packedBytes(name);
+    int w = 0, h = 0;
+    if (!packedHeader(bytes, w, h)) return false;
+    // The deflated rows without the zlib wrapper around them: its checksum would cost as much
+    // again as inflating, and a damaged picture only draws wrong.
+    if (bytes.size() < 8 + 2) return false;
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return false;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData() + 8 + 2));
+    zs.avail_in = static_cast<uInt>(bytes.size() - 8 - 2);
+    constexpr int BAND = 32;  // rows inflated and drawn at a time
+    const int rowBytes = 3 * w;
+    std::vector<uchar> band(static_cast<std::size_t>(rowBytes) * BAND);
+    for (int top = 0; top < h; top += BAND) {
+        const int rows = std::min(BAND, h - top);
+        zs.next_out = band.data();
+        zs.avail_out = static_cast<uInt>(rowBytes * rows);
+        while (zs.avail_out > 0) {
+            const int rc = inflate(&zs, Z_SYNC_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END) break;
+            if (rc == Z_STREAM_END) break;
+        }
+        if (zs.avail_out != 0) break;  // a damaged picture: what was whole is drawn
+        p.drawImage(QPoint(x, y + top), QImage(band.data(), w, rows, rowBytes, QImage::Format_RGB888));
+    }
+    inflateEnd(&zs);
+    return true;
+}
 
 const QImage& imageResource(const std::string& name) {
     static auto& cache = *new std::map<std::string, QImage>;

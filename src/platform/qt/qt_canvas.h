@@ -5,9 +5,12 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
+#include <vector>
 #include <string>
 #include <tuple>
 
@@ -61,6 +64,41 @@ private:
     QWidget* view_ = nullptr;
     int lineWidth_ = 1;
 };
+
+// A Canvas that keeps what is drawn as drawing steps, played back whenever its view paints: a
+// graphics region painted once, before its window shows, needs no picture of its own (a
+// full-screen one would hold several megabytes).
+class RecordedCanvas : public Canvas {
+public:
+    explicit RecordedCanvas(QWidget* view = nullptr) : view_(view) {}
+
+    void fillRect(int x1, int y1, int x2, int y2, Rgb colour) override;
+    void outlineRect(int x1, int y1, int x2, int y2, Rgb colour) override;
+    void fillEllipse(int cx, int cy, int rx, int ry, Rgb colour) override;
+    void outlineEllipse(int cx, int cy, int rx, int ry, Rgb colour) override;
+    void setLineWidth(int width) override;
+    void line(int x1, int y1, int x2, int y2, int width, Rgb colour) override;
+    void text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour) override;
+    int textWidth(const std::string& s, const FontSpec& font) override;
+    void image(const std::string& resource, int x, int y) override;
+    void makeVisible() override;
+
+    // Draws every step so far, in order, each with the painter as it was given.
+    void play(QPainter& p) const;
+
+private:
+    void keep(std::function<void(QPainter&)> step);
+    std::vector<std::function<void(QPainter&)>> steps_;
+    QWidget* view_ = nullptr;
+    int lineWidth_ = 1;
+};
+
+// A picture kept packed in the program, ":/images/<NAME>.tcz": "TCZ1", the width and the
+// height as 16-bit little-endian numbers, then the RGB rows from the top, deflated (zlib).
+// Drawn band by band as it is inflated, so no decoded copy of the whole is held. False when
+// there is no such picture.
+bool hasPackedPicture(const std::string& name);
+bool drawPackedPicture(QPainter& p, const std::string& name, int x, int y);
 
 // An image resource by name: ":/images/<NAME>.png", else ".bmp". A null image when neither
 // exists. Loaded once.

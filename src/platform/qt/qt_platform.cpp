@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QUrl>
@@ -38,6 +38,8 @@ void fillWith(QWidget* w, QColor c) {
 
 constexpr int kShadow = 5;  // offset of a window's drop shadow, in pixels
 
+QLibrary* soundModule();
+
 }  // namespace
 
 // ---- ModalWindow -----------------------------------------------------------------------------
@@ -59,7 +61,19 @@ ModalWindow::ModalWindow(const Window& window, QWidget* parent) : QDialog(parent
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, shadow_, shadow_);
     outer->setSpacing(0);
+    buildBody(window, 1.0);
+    escapeCloses_ = window.escapeCloses;
+    escaped_ = window.escaped;
+}
 
+void ModalWindow::buildBody(const Window& window, double scale) {
+    if (body_) {
+        items_.reset();
+        layout()->removeWidget(body_);
+        delete body_;
+        body_ = nullptr;
+    }
+    const WindowStyle& st = window.style;
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("body"));
     QColor bg = toQColor(window.background);
@@ -71,34 +85,74 @@ ModalWindow::ModalWindow(const Window& window, QWidget* parent) : QDialog(parent
         frame->setLineWidth(1);
     }
     body_ = frame;
-    outer->addWidget(frame);
+    layout()->addWidget(frame);
 
-    items_ = std::make_unique<ItemLayout>(body_, bg, [this] { done(QDialog::Accepted); });
+    items_ = std::make_unique<ItemLayout>(body_, bg, [this] { done(QDialog::Accepted); }, scale);
     items_->build(window.items);
 }
 
+ScreenFit fitToScreen(QSize wanted, QSize least, QPoint at, QRect screen, QRect available,
+                      bool framed) {
+    // What a window manager adds around a captioned window: a title bar and thin edges. Not
+    // known before the window is shown, so a generous share is kept free for it.
+    const int titleBar = framed ? 32 : 0;
+    const int edge = framed ? 4 : 0;
+    const QRect room = framed ? available : screen;
+    const int maxW = std::max(1, room.width() - 2 * edge);
+    const int maxH = std::max(1, room.height() - titleBar - edge);
+    ScreenFit fit;
+    if (least.width() > maxW || least.height() > maxH)
+        fit.scale = std::min(static_cast<double>(maxW) / least.width(),
+                             static_cast<double>(maxH) / least.height());
+    const int w = std::max(least.width(), std::min(wanted.width(), maxW));
+    const int h = std::max(least.height(), std::min(wanted.height(), maxH));
+    int x = at.x() >= 0 ? at.x() : screen.x() + (screen.width() - w) / 2;
+    int y = at.y() >= 0 ? at.y() : screen.y() + (screen.height() - h) / 2;
+    // Kept on the screen, its top-left corner first.
+    x = std::max(room.left(), std::min(x, room.left() + room.width() - w - 2 * edge));
+    y = std::max(room.top(), std::min(y, room.top() + room.height() - h - titleBar - edge));
+    fit.geometry = QRect(x, y, w, h);
+    return fit;
+}
+
 void ModalWindow::place(const Window& window) {
-    layout()->activate();
-    QSize fit = sizeHint();
-    QSize least = minimumSizeHint();
-    int w = window.width > 0 ? std::max(window.width + shadow_, least.width()) : fit.width();
-    int h = window.height > 0 ? std::max(window.height + shadow_, least.height()) : fit.height();
-    resize(w, h);
-    QRect screen = screenRect();
-    int x = window.x >= 0 ? window.x : screen.x() + (screen.width() - w) / 2;
-    int y = window.y >= 0 ? window.y : screen.y() + (screen.height() - h) / 2;
-    move(x, y);
+    const QRect screen = screenRect();
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QRect available = s ? s->availableGeometry() : screen;
+    const bool framed = !(windowFlags() & Qt::FramelessWindowHint);
+    const QPoint at(window.x, window.y);
+    ScreenFit fit;
+    // Contents too large for the screen are built again at a smaller size, so that every
+    // button stays on the screen; a few rounds, since pictures keep their size.
+    for (int round = 0;; ++round) {
+        layout()->activate();
+        QSize least = minimumSizeHint();
+        QSize wanted = sizeHint();
+        if (window.width > 0) wanted.setWidth(std::max(window.width + shadow_, least.width()));
+        if (window.height > 0) wanted.setHeight(std::max(window.height + shadow_, least.height()));
+        fit = fitToScreen(wanted, least, at, screen, available, framed);
+        if (fit.scale >= 1.0 || round == 3) break;
+        scale_ *= std::max(0.25, fit.scale * 0.97);
+        buildBody(window, scale_);
+    }
+    resize(fit.geometry.size());
+    move(fit.geometry.topLeft());
 }
 
 void ModalWindow::keyPressEvent(QKeyEvent* e) {
-    bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    bool escape = e->key() == Qt::Key_Escape;
-    if (QPushButton* ok = items_->okButton(); ok && (enter || escape)) {
-        // A message with only "OK" is answered from the keyboard too.
-        if (ok->isEnabled()) ok->click();
-        return;
+    const std::string key = keyName(e);
+    if (key == "Escape") {
+        if (escapeCloses_) {
+            // As the window's own close control: no callback runs, nothing is saved.
+            if (escaped_) *escaped_ = true;
+            done(QDialog::Rejected);
+        } else if (QPushButton* ok = items_->okButton(); ok && ok->isEnabled()) {
+            ok->click();  // a message with only "OK" is answered from the keyboard too
+        }
+        return;  // other windows close only through their own controls
     }
-    if (escape) return;  // other windows close only through their own controls
+    if (!key.empty() && items_->pressKey(key)) return;
+    if (key == "Enter") return;  // no default button: Enter does nothing
     QDialog::keyPressEvent(e);
 }
 
@@ -122,6 +176,7 @@ void ModalWindow::resizeEvent(QResizeEvent* e) {
 
 FieldWindow::FieldWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("fieldWindow"));
+    setFocusPolicy(Qt::StrongFocus);  // the play-call keys come to the window
     setWindowTitle(QCoreApplication::applicationName());
     region_ = new GraphicsRegion(1, 1, Qt::black, this);
     region_->setObjectName(QStringLiteral("fieldRegion"));
@@ -153,6 +208,12 @@ void FieldWindow::placeChildren() {
     bar_->setGeometry(0, rh, width(), std::max(0, height() - rh));
 }
 
+void FieldWindow::keyPressEvent(QKeyEvent* e) {
+    const std::string key = keyName(e);
+    if (!key.empty() && onKey && onKey(key)) return;
+    QWidget::keyPressEvent(e);
+}
+
 void FieldWindow::closeEvent(QCloseEvent* e) {
     e->ignore();  // kept for the whole game; the game closes it itself
 }
@@ -173,7 +234,12 @@ QtPlatform::QtPlatform() {
     QApplication::setFont(standard);
 }
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() {
+    // The sounds go while the application still stands.
+    if (QLibrary* module = sounds_.empty() ? nullptr : soundModule())
+        if (auto release = reinterpret_cast<void (*)()>(module->resolve("turfclash_release_sounds")))
+            release();
+}
 
 int QtPlatform::screenWidth() { return screenRect().width(); }
 
@@ -281,6 +347,10 @@ bool QtPlatform::barWait(const std::vector<Item>& bar,
                 else
                     items.refresh();
             };
+            field_->onKey = [&items](const std::string& key) { return items.pressKey(key); };
+            // Keys go to the field window unless a widget of it holds the focus.
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() != field_.get()) field_->setFocus(Qt::OtherFocusReason);
             announce(field_.get());
             if (seconds >= 0)
                 QTimer::singleShot(static_cast<int>(seconds * 1000.0), &loop, [&loop, &timedOut] {
@@ -288,6 +358,7 @@ bool QtPlatform::barWait(const std::vector<Item>& bar,
                     loop.exit();
                 });
             loop.exec();
+            field_->onKey = nullptr;
             region->onPress = nullptr;
             items.finish();
             if (!failure) failure = items.failure();
@@ -305,20 +376,49 @@ QString QtPlatform::soundSource(const std::string& name) {
     return QStringLiteral("qrc:/sounds/") + toQString(upper) + QStringLiteral(".wav");
 }
 
+namespace {
+
+using PlaySound = void (*)(const char* url);
+
+// The sound module, loaded at the first sound: beside the program, where an installation
+// puts it, or where this build made it. Null when none loads: the game is then silent.
+QLibrary* soundModule() {
+    static QLibrary* module = [] {
+        const QString dir = QCoreApplication::applicationDirPath();
+        const QString candidates[] = {
+            dir + QStringLiteral("/libturfclash_sound.so"),
+            dir + QStringLiteral("/../lib/turfclash/libturfclash_sound.so"),
+#ifdef TURFCLASH_SOUND_MODULE
+            QStringLiteral(TURFCLASH_SOUND_MODULE),
+#endif
+        };
+        for (const QString& path : candidates) {
+            if (!QFile::exists(path)) continue;
+            auto* lib = new QLibrary(path);
+            if (lib->load()) return lib;
+            delete lib;
+        }
+        return static_cast<QLibrary*>(nullptr);
+    }();
+    return module;
+}
+
+}  // namespace
+
 void QtPlatform::playSound(const std::string& name) {
     try {
         auto it = sounds_.find(name);
         if (it == sounds_.end()) {
-            // Loaded once, the first time it is asked for; a missing sound stays silent.
-            std::unique_ptr<QSoundEffect> effect;
+            // A missing sound stays silent, and is not looked for again.
             QUrl url(soundSource(name));
-            if (QFile::exists(QLatin1Char(':') + url.path())) {
-                effect = std::make_unique<QSoundEffect>();
-                effect->setSource(url);
-            }
-            it = sounds_.emplace(name, std::move(effect)).first;
+            QString source = QFile::exists(QLatin1Char(':') + url.path()) ? url.toString() : QString();
+            it = sounds_.emplace(name, source).first;
         }
-        if (it->second) it->second->play();
+        if (it->second.isEmpty()) return;
+        QLibrary* module = soundModule();
+        if (!module) return;
+        static auto play = reinterpret_cast<PlaySound>(module->resolve("turfclash_play_sound"));
+        if (play) play(it->second.toUtf8().constData());
     } catch (...) {
     }
 }

@@ -18,9 +18,20 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/window_items.h"
 
-class QSoundEffect;
 
 namespace tc::qt {
+
+// Where a window goes on a screen: its size (at least its contents' least size) and position
+// kept within the screen (a captioned window within the part left free by panels, with room
+// for its title bar), and the share of its size its contents must shrink to when even their
+// least size does not fit (1: they fit).
+struct ScreenFit {
+    QRect geometry;
+    double scale = 1.0;
+};
+// wanted: the size asked for; at: the position asked for, -1 centres on the screen.
+ScreenFit fitToScreen(QSize wanted, QSize least, QPoint at, QRect screen, QRect available,
+                      bool framed);
 
 // A modal window built from its description.
 class ModalWindow : public QDialog {
@@ -31,6 +42,8 @@ public:
     ItemLayout& items() { return *items_; }
     // Size and place it as described: 0 fits the contents, -1 centres on the screen.
     void place(const Window& window);
+    // The share of its size the window was built at to fit its screen.
+    double scale() const { return scale_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -38,9 +51,13 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void buildBody(const Window& window, double scale);
     QWidget* body_ = nullptr;
+    double scale_ = 1.0;
     std::unique_ptr<ItemLayout> items_;
     int shadow_ = 0;
+    bool escapeCloses_ = false;
+    bool* escaped_ = nullptr;
 };
 
 // The field window: the graphics region at the top, the control bar below it.
@@ -52,9 +69,12 @@ public:
     GraphicsRegion* region() const { return region_; }
     QWidget* barArea() const { return bar_; }
     void arrange(int regionHeight, QColor background);
+    // Keys while a control bar waits: true when the key pressed one of its buttons.
+    std::function<bool(const std::string& key)> onKey;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -111,7 +131,7 @@ private:
     QPointer<QWidget> barContent_;
     int regionHeight_ = 0;
     QColor background_{0, 0, 0};
-    std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;  // null: no such sound
+    std::map<std::string, QString> sounds_;  // name -> resource; empty: no such sound
     std::mt19937_64 rng_{20240601};
 };
 

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -88,22 +90,38 @@ QSize ItemButton::sizeHint() const {
 
 // ---- GraphicsRegion --------------------------------------------------------------------------
 
-GraphicsRegion::GraphicsRegion(int width, int height, QColor background, QWidget* parent)
-    : QWidget(parent) {
+GraphicsRegion::GraphicsRegion(int width, int height, QColor background, QWidget* parent,
+                               Keeps keeps)
+    : QWidget(parent), keeps_(keeps) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     reset(width, height, background);
 }
 
+Canvas& GraphicsRegion::paintCanvas() {
+    if (keeps_ == Keeps::Steps) return steps_;
+    return canvas_;
+}
+
 void GraphicsRegion::reset(int width, int height, QColor background) {
-    image_ = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-    image_.fill(background);
-    canvas_.setTarget(&image_, this);
-    setFixedSize(image_.size());
+    size_ = QSize(std::max(1, width), std::max(1, height));
+    background_ = background;
+    if (keeps_ == Keeps::Picture) {
+        image_ = QImage(size_, QImage::Format_RGB32);
+        image_.fill(background);
+        canvas_.setTarget(&image_, this);
+    }
+    setFixedSize(size_);
 }
 
 void GraphicsRegion::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(e->rect(), image_, e->rect());
+    if (keeps_ == Keeps::Picture) {
+        p.drawImage(e->rect(), image_, e->rect());
+        return;
+    }
+    p.fillRect(e->rect(), background_);
+    p.setClipRect(e->rect());
+    steps_.play(p);
 }
 
 void GraphicsRegion::mousePressEvent(QMouseEvent* e) {
@@ -141,8 +159,15 @@ QString boxText(const std::string& s) {
 
 QFont ItemLayout::standardFont() { return QApplication::font(); }
 
-ItemLayout::ItemLayout(QWidget* body, QColor background, std::function<void()> close)
-    : body_(body), background_(background), close_(std::move(close)), font_(standardFont()) {}
+ItemLayout::ItemLayout(QWidget* body, QColor background, std::function<void()> close,
+                       double scale)
+    : body_(body),
+      background_(background),
+      close_(std::move(close)),
+      scale_(scale > 0 ? scale : 1.0),
+      font_(standardFont()) {
+    if (scale_ != 1.0) font_.setPixelSize(std::max(1, static_cast<int>(std::lround(scale_ * standardPixelSize()))));
+}
 
 ItemLayout::~ItemLayout() {
     for (auto& c : connections_) QObject::disconnect(c);
@@ -221,6 +246,9 @@ void ItemLayout::build(const std::vector<Item>& items) {
             case Item::Kind::Graphics:
                 addGraphics(it);
                 break;
+            case Item::Kind::Note:
+                addNote(it);
+                break;
         }
     }
     finishLine(false);
@@ -270,7 +298,8 @@ void ItemLayout::add(QWidget* w) {
 void ItemLayout::setFont(const Item& item) {
     QFont f = item.text.empty() ? standardFont() : QFont(familyFor(item.text));
     double size = item.size > 0 ? item.size : 1.0;
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(size * standardPixelSize()))));
+    f.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(size * scale_ * standardPixelSize()))));
     f.setBold(item.bold);
     f.setItalic(item.italic);
     font_ = f;
@@ -339,6 +368,8 @@ void ItemLayout::addButton(const Item& item, bool okOnly) {
             if (guard) guard->setEnabled(!*greyed);
         });
     }
+    keyButtons_.push_back({item.text, item.isDefault});
+    buttons_.emplace_back(b);
     auto callback = item.callback;
     connections_.push_back(QObject::connect(b, &QPushButton::clicked, [this, callback] {
         if (closed_) return;
@@ -425,10 +456,15 @@ void ItemLayout::addListBox(const Item& item) {
     list->setFixedSize(std::max(1, item.width) * fm.averageCharWidth() + bar + frame,
                        std::max(1, item.height) * rowHeight + bar + frame);
 
+    // The selection follows the rows the user selects, not Qt's current row: a list that
+    // takes the focus gets a current row of its own (its first) without anything selected.
     if (int* sel = item.selection) {
+        QPointer<QListWidget> guard(list);
         connections_.push_back(
-            QObject::connect(list, &QListWidget::currentRowChanged, [sel](int row) {
-                if (row >= 0) *sel = row + 1;
+            QObject::connect(list, &QListWidget::itemSelectionChanged, [guard, sel] {
+                if (!guard) return;
+                const QList<QListWidgetItem*> chosen = guard->selectedItems();
+                if (!chosen.isEmpty()) *sel = guard->row(chosen.first()) + 1;
             }));
     }
     add(list);
@@ -484,9 +520,20 @@ void ItemLayout::addScrollText(const Item& item) {
     box->setPlainText(boxText(item.text));
     QFontMetrics fm(font_);
     int bar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
-    int margin = 2 * static_cast<int>(std::ceil(box->document()->documentMargin()));
-    box->setFixedSize(std::max(1, item.width) * fm.averageCharWidth() + bar + margin,
-                      std::max(1, item.height) * fm.lineSpacing() + margin);
+    const qreal docMargin = box->document()->documentMargin();
+    int margin = 2 * static_cast<int>(std::ceil(docMargin));
+    // The box lays its lines out at their exact height, leading included, which may be a
+    // fraction of a pixel more than the metrics' whole line spacing: `height` lines of that.
+    QTextLayout probe(QStringLiteral("Xg"), font_);
+    probe.beginLayout();
+    QTextLine probeLine = probe.createLine();
+    probeLine.setLeadingIncluded(true);
+    probeLine.setLineWidth(1.0e6);
+    probe.endLayout();
+    const qreal lineHeight = std::max<qreal>(probeLine.height(), QFontMetricsF(font_).lineSpacing());
+    const int textHeight =
+        static_cast<int>(std::ceil(std::max(1, item.height) * lineHeight + 2 * docMargin)) + 1;
+    box->setFixedSize(std::max(1, item.width) * fm.averageCharWidth() + bar + margin, textHeight);
     add(box);
 }
 
@@ -500,11 +547,12 @@ void ItemLayout::addImage(const Item& item) {
 }
 
 void ItemLayout::addGraphics(const Item& item) {
-    auto* region = new GraphicsRegion(item.regionWidth, item.regionHeight, background_);
+    auto* region = new GraphicsRegion(item.regionWidth, item.regionHeight, background_, nullptr,
+                                      GraphicsRegion::Keeps::Steps);
     region->setObjectName(QStringLiteral("graphics"));
     if (item.paint && !failure_) {
         try {
-            item.paint(region->canvas());
+            item.paint(region->paintCanvas());
         } catch (...) {
             failure_ = std::current_exception();
         }
@@ -521,6 +569,37 @@ void ItemLayout::addGraphics(const Item& item) {
     }
     line_->graphics = true;
     add(region);
+}
+
+bool ItemLayout::pressKey(const std::string& key) {
+    if (closed_) return false;
+    const int i = buttonForKey(keyButtons_, key);
+    if (i < 0) return false;
+    ItemButton* b = buttons_[static_cast<std::size_t>(i)];
+    if (!b || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
+std::string keyName(const QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return "Enter";
+    if (e->key() == Qt::Key_Escape) return "Escape";
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+    const QString t = e->text();
+    if (t.size() != 1 || t.at(0).unicode() >= 128 || !t.at(0).isPrint()) return {};
+    return std::string(1, static_cast<char>(t.at(0).unicode()));
+}
+
+void ItemLayout::addNote(const Item& item) {
+    // A line of its own, centred, in the standard font; what follows starts on a new line.
+    finishLine(false);
+    startLine();
+    line_->centred = true;
+    QFont f = standardFont();
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(scale_ * standardPixelSize()))));
+    add(new TextRun(toQString(item.text), f, item.hasColour ? toQColor(item.colour) : textColour_));
+    finishLine(false);
+    startLine();
 }
 
 void ItemLayout::writeBack() {

@@ -15,10 +15,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_canvas.h"
 
 class QHBoxLayout;
+class QKeyEvent;
 class QVBoxLayout;
 
 namespace tc::qt {
@@ -67,23 +69,35 @@ class GraphicsRegion : public QWidget {
     Q_OBJECT
 
 public:
-    GraphicsRegion(int width, int height, QColor background, QWidget* parent = nullptr);
+    // What the region keeps of its drawing: a picture of its own (the field, drawn again and
+    // again), or only the drawing steps, played back when it paints (a window's region painted
+    // once before it shows: no picture of the region's size to hold).
+    enum class Keeps { Picture, Steps };
+    GraphicsRegion(int width, int height, QColor background, QWidget* parent = nullptr,
+                   Keeps keeps = Keeps::Picture);
+    // The picture (null when the region keeps steps).
     QImage& image() { return image_; }
     ImageCanvas& canvas() { return canvas_; }
+    // The canvas the region is drawn through, whichever it keeps.
+    Canvas& paintCanvas();
     // A new size: the picture is cleared to the background.
     void reset(int width, int height, QColor background);
     std::function<void(int x, int y, int button)> onPress;
 
-    QSize sizeHint() const override { return image_.size(); }
-    QSize minimumSizeHint() const override { return image_.size(); }
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return size_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    Keeps keeps_ = Keeps::Picture;
+    QSize size_;
+    QColor background_;
     QImage image_;
     ImageCanvas canvas_;
+    RecordedCanvas steps_{this};
 };
 
 // Builds the items of one window into a widget and runs their buttons and handlers. The
@@ -91,7 +105,9 @@ private:
 // (or finish() was called) further presses are ignored, so one wait ends on exactly one event.
 class ItemLayout {
 public:
-    ItemLayout(QWidget* body, QColor background, std::function<void()> close);
+    // scale: every font of the window at this share of its size (a window scaled to fit a
+    // small screen).
+    ItemLayout(QWidget* body, QColor background, std::function<void()> close, double scale = 1.0);
     ~ItemLayout();
     ItemLayout(const ItemLayout&) = delete;
     ItemLayout& operator=(const ItemLayout&) = delete;
@@ -111,6 +127,9 @@ public:
 
     // The button of a message window whose only button is "OK"; null otherwise.
     QPushButton* okButton() const { return okButton_; }
+    // Presses the button a key stands for ("Enter", "Q", "5", "=", ...; platform/keys.h), as a
+    // click does. False when no button answers the key, or it is greyed.
+    bool pressKey(const std::string& key);
     // An exception thrown by a callback: the window closed, the waiter rethrows it.
     std::exception_ptr failure() const { return failure_; }
 
@@ -131,6 +150,7 @@ private:
     void addScrollText(const Item& item);
     void addImage(const Item& item);
     void addGraphics(const Item& item);
+    void addNote(const Item& item);
     void setFont(const Item& item);
     // Runs a callback; true when the window is to close.
     bool run(const std::function<bool()>& callback);
@@ -139,6 +159,7 @@ private:
     QWidget* body_;
     QColor background_;
     std::function<void()> close_;
+    double scale_ = 1.0;
     QVBoxLayout* column_ = nullptr;
     std::unique_ptr<Line> line_;
     QFont font_;
@@ -151,7 +172,14 @@ private:
     // Undone when the layout goes: the widgets of a control bar outlive the wait that built them.
     std::vector<QMetaObject::Connection> connections_;
     std::vector<QPointer<GraphicsRegion>> regions_;
+    // The buttons in order, for the keys.
+    std::vector<KeyButton> keyButtons_;
+    std::vector<QPointer<ItemButton>> buttons_;
 };
+
+// The name of a key as platform/keys.h names it: "Enter", "Escape", or the one character it
+// types; "" for a key with Ctrl or Alt, or one that types nothing.
+std::string keyName(const QKeyEvent* e);
 
 // Pixel margins of text lines inside a window.
 constexpr int kLinePad = 6;

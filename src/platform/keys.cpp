@@ -1,0 +1,62 @@
+#include "platform/keys.h"
+
+#include <cctype>
+
+namespace tc {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+std::vector<KeyButton> keyButtons(const std::vector<Item>& items) {
+    std::vector<KeyButton> out;
+    for (const Item& it : items)
+        if (it.kind == Item::Kind::Button) out.push_back({it.text, it.isDefault});
+    return out;
+}
+
+std::string labelForKey(char key) {
+    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+    switch (up) {
+        case 'Q':
+        case 'F':
+        case 'H':
+        case 'T':
+            return std::string(1, up);
+        case '0':
+            return "10";
+        case '-':
+            return "11";
+        case '=':
+            return "12";
+        default:
+            break;
+    }
+    if (up >= '1' && up <= '9') return std::string(1, up);
+    return {};
+}
+
+int buttonForKey(const std::vector<KeyButton>& buttons, const std::string& key) {
+    const int n = static_cast<int>(buttons.size());
+    if (key == "Enter") {
+        for (int i = 0; i < n; ++i)
+            if (buttons[i].isDefault) return i;
+        // A message whose only button is "OK" is answered by Enter too.
+        if (n == 1 && trimmed(buttons[0].label) == "OK") return 0;
+        return -1;
+    }
+    if (key.size() != 1) return -1;
+    const std::string label = labelForKey(key[0]);
+    if (label.empty()) return -1;
+    for (int i = 0; i < n; ++i)
+        if (trimmed(buttons[i].label) == label) return i;
+    return -1;
+}
+
+}  // namespace tc

@@ -1,0 +1,34 @@
+// Keyboard play: which button of a waiting window or bar a key presses. Both backends ask
+// here, so a key runs exactly the callback of the button it stands for and the game records
+// the same lines as with the mouse.
+//
+//   Q F H T            the play-call buttons of the same letter (either case)
+//   1 .. 9, 0, -, =    the pass zones 1 .. 9, 10, 11, 12: the twelve keys of the number row
+//   Enter              the window's or bar's default button; or the "OK" of a window whose
+//                      only button it is
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tc {
+
+// What a key needs to know of a button.
+struct KeyButton {
+    std::string label;
+    bool isDefault = false;
+};
+
+// The buttons of a window or bar, in order.
+std::vector<KeyButton> keyButtons(const std::vector<Item>& items);
+
+// The label a character key stands for ("Q", "10" for '0', "12" for '='), or "" for none.
+std::string labelForKey(char key);
+
+// The index (into buttons) of the button the key presses, or -1. key is "Enter" or a single
+// character.
+int buttonForKey(const std::vector<KeyButton>& buttons, const std::string& key);
+
+}  // namespace tc

@@ -1,0 +1,76 @@
+// A replay shown from a later play starts with the banner blank: the banner the play before
+// left while it ran unseen is not shown as if it were the shown play's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "scenarios/scenario.h"
+
+namespace tc::test {
+namespace {
+
+// In each of two plays the quarterback runs and is driven back a square ("Ballcarrier Driven
+// Back 1 Space"); then the game is left and archived as "two".
+const std::string ONE_PLAY = R"(
+press "Then Click Here to CALL THE PLAY"
+press "Q"
+draw 0.0
+press "Click When Done"
+click 4 8 right
+draw 0.0
+click 4 11 left
+click 9 11 right
+click 9 12 left
+click 6 11 right
+draw 0.4
+click 4 11 left
+press "Line Up For Next Play"
+)";
+const std::string TWO_PLAYS = R"(
+seed 7
+autook on
+draw 0.9 0.9
+press "Play a New Game"
+press "Start the Scrimmage"
+)" + ONE_PLAY + ONE_PLAY + R"(
+press "EXIT"
+field 1 "two"
+press "SAVE"
+)";
+
+// The banners of the replay, in order, when the archived game is shown from `first` in a
+// fresh program (one that has shown no banner yet).
+std::vector<std::string> replayBanners(int first, const std::string& answers) {
+    Scenario played;
+    played.run(TWO_PLAYS);
+    Scenario s;
+    std::filesystem::copy(played.dir.path() / "archived games", s.dir.path() / "archived games",
+                          std::filesystem::copy_options::recursive);
+    s.run("autook on\npress \"Archived Games\"\nselect 1\npress \"Replay\"\nfield 1 \"" +
+          std::to_string(first) + "\"\npress \"REPLAY\"\n" + answers);
+    const int from = s.find("> press \"REPLAY\"");
+    EXPECT_GT(from, 0) << s.all();
+    std::vector<std::string> banners;
+    for (int i = from; i >= 0 && i < static_cast<int>(s.transcript().size()); ++i)
+        if (s.transcript()[i].rfind("banner ", 0) == 0) banners.push_back(s.transcript()[i]);
+    return banners;
+}
+
+TEST(ReplayBanner, AReplayFromALaterPlayStartsWithTheBannerBlank) {
+    // Play 1 ended with "Ballcarrier Driven Back 1 Space"; play 2 shows its own only at its end.
+    const auto banners = replayBanners(2, "");
+    ASSERT_EQ(banners.size(), 3u);
+    EXPECT_EQ(banners[0], R"(banner "Offense Ready")");
+    EXPECT_EQ(banners[1], R"(banner "Defense Adjusts")");
+    EXPECT_EQ(banners[2], R"(banner "Ballcarrier Driven Back 1 Space")");
+}
+
+TEST(ReplayBanner, APlayShownFromItsStartStillShowsItsOwnBanner) {
+    const auto banners = replayBanners(1, "press \"Quit Replay\"\n");
+    ASSERT_EQ(banners.size(), 3u);
+    EXPECT_EQ(banners[0], R"(banner "Offense Ready")");
+    EXPECT_EQ(banners[2], R"(banner "Ballcarrier Driven Back 1 Space")");
+}
+
+}  // namespace
+}  // namespace tc::test
