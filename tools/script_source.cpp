@@ -1,5 +1,8 @@
 #include "script_source.h"
 
+#include "computer/computer.h"
+#include "records/settings_file.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -170,6 +173,43 @@ bool ScriptSource::configure(int number, const std::string& text) {
         platform_.seed(v);
         return true;
     }
+    if (keyword == "computer") {
+        // Who the computer plays (for this run; settings.txt is left as it is). Before the
+        // program has started (and read its settings) the line waits for the first wait.
+        if (!deferredPlayers_) {
+            deferred_ = GLOBAL;
+            deferredPlayers_ = !actionGiven_;
+        }
+        Global& g = deferredPlayers_ ? deferred_ : GLOBAL;
+        const char* usage =
+            "expected: computer red|yellow|both club|pro, computer off, computer seed N, or "
+            "computer pause SECONDS";
+        if (args.size() == 1 && args[0] == "off") {
+            g.redComputer = g.yellowComputer = false;
+            return true;
+        }
+        if (args.size() != 2) bad(number, text, usage);
+        if (args[0] == "seed") {
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long v = std::strtoull(args[1].c_str(), &end, 10);
+            if (args[1].empty() || args[1].front() == '-' || errno != 0 || *end != '\0')
+                bad(number, text, usage);
+            computer::seedComputer(v);
+            return true;
+        }
+        if (args[0] == "pause") {
+            if (!parseMovePause(args[1], g.movePause)) bad(number, text, usage);
+            return true;
+        }
+        if ((args[0] != "red" && args[0] != "yellow" && args[0] != "both") ||
+            (args[1] != "club" && args[1] != "pro"))
+            bad(number, text, usage);
+        if (args[0] != "yellow") g.redComputer = true;
+        if (args[0] != "red") g.yellowComputer = true;
+        g.computerStrength = args[1] == "club" ? "Club" : "Pro";
+        return true;
+    }
     if (keyword == "draw") {
         if (args.empty()) bad(number, text, "expected: draw VALUE VALUE ...");
         std::vector<double> values;
@@ -195,6 +235,15 @@ bool ScriptSource::configure(int number, const std::string& text) {
 }
 
 std::optional<Action> ScriptSource::next() {
+    // Players named before the program started: the program has read settings.txt by now.
+    if (deferredPlayers_) {
+        Global& g = GLOBAL;
+        g.redComputer = deferred_.redComputer;
+        g.yellowComputer = deferred_.yellowComputer;
+        g.computerStrength = deferred_.computerStrength;
+        g.movePause = deferred_.movePause;
+        deferredPlayers_ = false;
+    }
     int number = 0;
     std::string text;
     while (readLine(number, text)) {

@@ -14,6 +14,14 @@
 //                           Men, Box Score and Settings windows unsaved), or one character:
 //                           Q F H T, 1..9 and 0 - = for zones 10..12 on the play-call bar
 //   state                   print a state line; answers nothing
+//   computer red|yellow|both club|pro   the computer plays that side (or both) at that
+//                           strength; the script then answers only the person's windows
+//                           and bars, and each of the computer's actions shows in the
+//                           transcript as a line of its own before what it caused:
+//                           computer> press "Click When Done"   computer> click 7 9 left
+//   computer off            both sides are persons again
+//   computer seed N         seed of the computer's own generator (the driver starts it at 1)
+//   computer pause SECONDS  the computer's pause before each action (no wait headless)
 //
 // Blank lines and lines starting with # are skipped. Configuration lines take effect when
 // they are read, that is just before the action that follows them is handed over.
@@ -25,6 +33,7 @@
 #include <utility>
 
 #include "platform/headless/headless.h"
+#include "state/global.h"
 
 namespace tc::script {
 
@@ -51,6 +60,9 @@ private:
     std::optional<std::pair<int, std::string>> pending_;
     bool started_ = false;
     bool actionGiven_ = false;
+    // "computer" lines read before the program's first wait, applied at that wait.
+    bool deferredPlayers_ = false;
+    Global deferred_;
 };
 
 // Centre pixel of a square of the field (columns 0 and 21 lie just beside it).

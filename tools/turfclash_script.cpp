@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "computer/computer.h"
 #include "platform/headless/headless.h"
 #include "program/main.h"
 #include "script_source.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     p.canvas().recording = false;  // nobody reads the drawing here
     p.sink = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
 
+    // The computer side's own generator starts at a fixed seed, so a script plays the same
+    // game every time ("computer seed N" changes it).
+    computer::seedComputer(1);
     script::ScriptSource source(in, p);
     p.setSource(&source);
     try {

@@ -49,7 +49,9 @@ void waitOnBar(Bar& b) {
     std::string line = situationText();
     if (!lastContact.empty()) line += "      " + lastContact;
     b.note(line, GLOBAL.colourLightGrey);
-    platform().fieldEvent(b.items, onFieldClick);
+    // The computer side takes the event when its side must act; else the person does.
+    if (!(fieldPlayer && fieldPlayer(b.items, onFieldClick)))
+        platform().fieldEvent(b.items, onFieldClick);
     noteStateBeforeEvent();
 }
 
@@ -301,6 +303,8 @@ void replayStep() {
 }
 
 }  // namespace
+
+FieldPlayer fieldPlayer;
 
 void CB_MOUSE(int x, int y, int button) {
     Global& g = GLOBAL;

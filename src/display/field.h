@@ -2,9 +2,21 @@
 // control bar of the current phase and, in live play, waits for one event.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/platform.h"
 
 namespace tc {
+
+// Another player at the live bar (the computer side): asked first whenever the live game
+// waits for an event, with the bar and the field's click handler. It returns true when it
+// has taken the event itself (through the bar's own buttons and the click handler, exactly
+// as a person would); false leaves the wait to the person at the desk. Empty: persons only.
+using FieldPlayer = std::function<bool(const std::vector<Item>& bar,
+                                       const std::function<bool(int x, int y, int button)>& onMouse)>;
+extern FieldPlayer fieldPlayer;
 
 // message: shown in the end-of-play bar; a text beginning "GAME OVER" selects the game-over
 // bar. In live play returns after one event (a click on the field or a button), or at once

@@ -24,6 +24,9 @@ void SETTINGS_WINDOW() {
     bool mute = g.muteSound;
     bool contrast = highContrast();
     int minS = g.minSquares, maxS = g.maxSquares;
+    int red = g.redComputer ? 2 : 1, yellow = g.yellowComputer ? 2 : 1;
+    int strength = g.computerStrength == "Club" ? 1 : 2;
+    std::string pause = movePauseText(g.movePause);
     bool escaped = false;  // Escape leaves the settings as they were, unsaved
 
     for (;;) {
@@ -31,8 +34,9 @@ void SETTINGS_WINDOW() {
         w.caption = " SETTINGS";
         w.background = Rgb{255, 200, 100};
         w.width = 470;
-        w.height = 470;
+        w.height = 600;
         w.x = static_cast<int>((g.screenWidth - 470) * 0.5);
+        // The top edge stays where the four settings always had it; the players' lines go below.
         w.y = static_cast<int>((g.screenHeight - 470) * 0.5);
         Items items;
         items.font("arial", 1.25);
@@ -58,6 +62,21 @@ void SETTINGS_WINDOW() {
         items.newLine(2);
         Item& contrasted = items.add(Item::Kind::Toggle, "High Contrast");
         contrasted.toggleVar = &contrast;
+        // Who plays each side, and how the computer plays.
+        items.newLine(2).text("RED:   ");
+        Item& redWho = items.add(Item::Kind::RadioGroup);
+        redWho.options = {"RED Person", "RED Computer"};
+        redWho.radioVar = &red;
+        items.newLine().text("YELLOW:   ");
+        Item& yellowWho = items.add(Item::Kind::RadioGroup);
+        yellowWho.options = {"YELLOW Person", "YELLOW Computer"};
+        yellowWho.radioVar = &yellow;
+        items.newLine().text("Computer Strength:   ");
+        Item& level = items.add(Item::Kind::RadioGroup);
+        level.options = {"Club", "Pro"};
+        level.radioVar = &strength;
+        items.newLine().text("Computer's Pause Between Moves (seconds) ");
+        items.textField(&pause, 5, false, 8);
         items.newLine(3).centre().font("").button("OK");
         w.items = std::move(items.items);
         w.escapeCloses = true;
@@ -74,6 +93,10 @@ void SETTINGS_WINDOW() {
         deriveReplayDelay();
     }
     g.muteSound = mute;
+    g.redComputer = red == 2;
+    g.yellowComputer = yellow == 2;
+    g.computerStrength = strength == 1 ? "Club" : "Pro";
+    parseMovePause(pause, g.movePause);  // a pause that is no number keeps the old one
     setHighContrast(contrast);
     if (!saveSettings())
         alertWindow(" Settings Not Saved",

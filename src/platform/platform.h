@@ -166,6 +166,22 @@ public:
     virtual void fieldEvent(const std::vector<Item>& bar,
                             const std::function<bool(int x, int y, int button)>& onMouse) = 0;
 
+    // The same bar while another player (the computer side) acts: shown for at most `seconds`
+    // of wall time, then the call returns false. True when the person ended the wait himself
+    // (a button whose callback closed the bar, or a click that onMouse accepted). A backend
+    // without a person at the desk returns false at once.
+    virtual bool fieldEventFor(const std::vector<Item>& bar,
+                               const std::function<bool(int x, int y, int button)>& onMouse,
+                               double seconds) {
+        (void)bar;
+        (void)onMouse;
+        (void)seconds;
+        return false;
+    }
+    // An action the computer side takes, as a script would write it ("click 7 9 left",
+    // "press \"Q\""), just before it happens; for logs and transcripts only.
+    virtual void computerAction(const std::string& action) { (void)action; }
+
     // Plays a sound resource by its name ("whistle", "touchdown_RED", ...).
     virtual void playSound(const std::string& name) = 0;
 

@@ -260,6 +260,10 @@ void resetGameFields() {
     fresh.replaySpeed = g.replaySpeed;
     fresh.muteSound = g.muteSound;
     fresh.replayDelay = g.replayDelay;
+    fresh.redComputer = g.redComputer;
+    fresh.yellowComputer = g.yellowComputer;
+    fresh.computerStrength = g.computerStrength;
+    fresh.movePause = g.movePause;
     fresh.firstDowns = g.firstDowns;
     fresh.runs = g.runs;
     fresh.runningYards = g.runningYards;

@@ -1,5 +1,6 @@
 #include "program/main.h"
 
+#include "computer/computer.h"
 #include "display/announce_draw.h"
 #include "display/items.h"
 #include "display/messages.h"
@@ -96,6 +97,7 @@ void MAIN() {
     g.screenWidth = platform().screenWidth();
     g.screenHeight = platform().screenHeight();
     SETUP();
+    computer::installComputerSide();
     if (!ensureGameDirectories())
         alertWindow(" Problem Opening File",
                     {"The folders \"new game\" and \"archived games\" could not be created",

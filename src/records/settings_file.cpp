@@ -1,5 +1,7 @@
 #include "records/settings_file.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "records/lines.h"
@@ -49,9 +51,76 @@ bool readSettings(Settings& s) {
     return true;
 }
 
+struct Players {
+    bool redComputer = false;
+    bool yellowComputer = false;
+    std::string strength = "Pro";
+    double movePause = 0.4;
+    bool operator==(const Players&) const = default;
+};
+
+bool readPlayer(const std::string& line, const char* label, bool& computer) {
+    if (rtrim(columns(line, 1, LABEL_WIDTH)) != label) return false;
+    const std::string v = rtrim(columns(line, VALUE_COL, 8));
+    if (v != "Person" && v != "Computer") return false;
+    computer = v == "Computer";
+    return true;
+}
+
+// The players' four lines, found by their labels after the first four, or false (then the
+// defaults hold).
+bool readPlayers(Players& p) {
+    std::vector<std::string> lines;
+    if (!readAllLines(SETTINGS_FILE, lines) || lines.size() < 8) return false;
+    auto find = [&lines](const char* label) -> const std::string* {
+        for (std::size_t i = 4; i < lines.size(); ++i)
+            if (rtrim(columns(lines[i], 1, LABEL_WIDTH)) == label) return &lines[i];
+        return nullptr;
+    };
+    const std::string* red = find("Red Player");
+    const std::string* yellow = find("Yellow Player");
+    const std::string* level = find("Computer Level");
+    const std::string* pause = find("Move Pause");
+    if (!red || !yellow || !level || !pause) return false;
+    if (!readPlayer(*red, "Red Player", p.redComputer)) return false;
+    if (!readPlayer(*yellow, "Yellow Player", p.yellowComputer)) return false;
+    p.strength = rtrim(columns(*level, VALUE_COL, 8));
+    if (p.strength != "Club" && p.strength != "Pro") return false;
+    return parseMovePause(columns(*pause, VALUE_COL, 6), p.movePause);
+}
+
 }  // namespace
 
+bool parseMovePause(const std::string& text, double& seconds) {
+    std::string t = text;
+    while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+    t = rtrim(t);
+    if (t.empty() || t.size() > 8) return false;
+    int dots = 0;
+    for (char c : t) {
+        if (c == '.') ++dots;
+        else if (c < '0' || c > '9') return false;
+    }
+    if (dots > 1 || t == ".") return false;
+    const double v = std::strtod(t.c_str(), nullptr);
+    if (v < 0 || v > MAX_MOVE_PAUSE) return false;
+    seconds = v;
+    return true;
+}
+
+std::string movePauseText(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", seconds);
+    return buf;
+}
+
 void loadSettings() {
+    Players players;
+    if (!readPlayers(players)) players = Players{};
+    GLOBAL.redComputer = players.redComputer;
+    GLOBAL.yellowComputer = players.yellowComputer;
+    GLOBAL.computerStrength = players.strength;
+    GLOBAL.movePause = players.movePause;
     Settings s;
     if (!readSettings(s)) s = Settings{};
     std::vector<std::string> lines;
@@ -73,6 +142,17 @@ bool saveSettings() {
         fixedText("Replay Speed", LABEL_WIDTH) + fixedText(GLOBAL.replaySpeed, 8),
         fixedText("Mute Sound", LABEL_WIDTH) + "   " + logical(GLOBAL.muteSound),
     };
+    const Players players{GLOBAL.redComputer, GLOBAL.yellowComputer, GLOBAL.computerStrength,
+                          GLOBAL.movePause};
+    // Two persons with the computer's defaults: the file is exactly the four lines it always was.
+    if (!(players == Players{})) {
+        auto who = [](bool computer) { return std::string(computer ? "Computer" : "Person"); };
+        lines.push_back(fixedText("Red Player", LABEL_WIDTH) + who(players.redComputer));
+        lines.push_back(fixedText("Yellow Player", LABEL_WIDTH) + who(players.yellowComputer));
+        lines.push_back(fixedText("Computer Level", LABEL_WIDTH) + players.strength);
+        lines.push_back(fixedText("Move Pause", LABEL_WIDTH) +
+                        rightText(movePauseText(players.movePause), 6));
+    }
     // Off is the default: the file then keeps exactly its four lines.
     if (highContrastOn)
         lines.push_back(fixedText(HIGH_CONTRAST_LABEL, LABEL_WIDTH) + "   " + logical(true));

@@ -3,7 +3,14 @@
 //   "Maximum Squares " + maxSquares right-aligned in 4 columns
 //   "Replay Speed    " + replaySpeed, 8 characters as held
 //   "Mute Sound      " + three blanks and T or F
-// and after them, only when it is on, a line of this program's own:
+// and, only when either side is not a person or the computer's settings differ from their
+// defaults, four more lines (a file without them gives two persons, "Pro", 0.4 seconds),
+// found by their labels:
+//   "Red Player      " + "Person" or "Computer"
+//   "Yellow Player   " + "Person" or "Computer"
+//   "Computer Level  " + "Club" or "Pro"
+//   "Move Pause      " + seconds with two decimals, right-aligned in 6 columns
+// and, only when it is on, a line of this program's own:
 //   "High Contrast   " + three blanks and T
 // Lines after the four are found by their label, wherever they stand.
 #pragma once
@@ -14,8 +21,9 @@ namespace tc {
 
 inline const std::string SETTINGS_FILE = "settings.txt";
 
-// Loads the file into GLOBAL (minSquares, maxSquares, replaySpeed, muteSound) and derives
-// replayDelay. A missing, short or unreadable file gives the defaults 3, 6, "moderate", not
+// Loads the file into GLOBAL (minSquares, maxSquares, replaySpeed, muteSound, and the
+// players' lines: redComputer, yellowComputer, computerStrength, movePause) and derives
+// replayDelay. Players' lines that are missing or unreadable give their defaults. A missing, short or unreadable file gives the defaults 3, 6, "moderate", not
 // muted; nothing is reported.
 void loadSettings();
 // Writes the file from scratch. False when it cannot be written.
@@ -23,6 +31,12 @@ bool saveSettings();
 // replayDelay from replaySpeed: "slow" 0.8, "moderate" 0.45, "fast" 0.3; another word leaves
 // it unchanged.
 void deriveReplayDelay();
+// The longest pause the computer may be given between its actions, in seconds.
+constexpr double MAX_MOVE_PAUSE = 10.0;
+// A pause typed or read as a decimal number of seconds, 0 to MAX_MOVE_PAUSE; false otherwise.
+bool parseMovePause(const std::string& text, double& seconds);
+// The pause as the file and the settings window show it ("0.40").
+std::string movePauseText(double seconds);
 
 // The high-contrast drawing (zone numbers, the ball, the selection mark and the labels on RED
 // men at a contrast of at least 4.5 : 1): off unless the settings turn it on.

@@ -132,6 +132,12 @@ struct Global {
     std::string replaySpeed = "moderate";  // text(8)
     bool muteSound = false;
     double replayDelay = 0.0;              // seconds, derived from replaySpeed
+    // Who plays each side: a person at the desk, or the computer; the computer's strength
+    // ("Club" or "Pro") and its pause before each of its actions, in seconds.
+    bool redComputer = false;
+    bool yellowComputer = false;
+    std::string computerStrength = "Pro";
+    double movePause = 0.4;
 
     // ---- 11. Box score: [RED, YELLOW] ------------------------------------------------------
     TeamPair firstDowns{}, runs{}, runningYards{}, passes{}, passesCompleted{},

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -341,6 +342,214 @@ TEST_F(RealProgram, APlayCalledWithAKeyAndAGameSavedWithEnter) {
     EXPECT_TRUE(fs::exists(data / "archived games/keyed_game.txt"));
     EXPECT_NE(file("archived games/keyed_game.txt").find("passZone     5\n"), std::string::npos);
     waitFor("title-again", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+}
+
+// Settings: both sides to the computer with no pause; a new game then plays itself to its
+// end and the computer leaves it with "Return to Locker Room": the archive dialog appears.
+TEST_F(RealProgram, AComputerAgainstComputerGameChosenInSettingsPlaysToItsEnd) {
+    const int H = 1080;
+    const int bandTop = static_cast<int>(0.85 * H);
+    QImage title = waitFor("title", [&](const QImage& img) {
+        return !boxes(img, 200, 0, 0, bandTop, H).empty();  // the red QUIT button
+    });
+    auto grass = boxes(title, 130, 187, 116, bandTop, H);  // Settings, Play a New Game
+    ASSERT_EQ(grass.size(), 2u);
+    click(grass[0].cx(), grass[0].cy());
+    waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
+    // The window's top-left corner is at (725, 305); the players' rows lie below the toggles.
+    const int left = 725, top = 305;
+    click(left + 205, top + 394);  // "RED Computer"
+    click(left + 269, top + 420);  // "YELLOW Computer"
+    click(left + 367, top + 472);  // the pause field
+    run("key ctrl+a");
+    keys("0");
+    keys("Return");
+    for (int i = 0; i < 20 && file("settings.txt").find("Yellow Player") == std::string::npos; ++i)
+        std::this_thread::sleep_for(250ms);
+    const std::string settings = file("settings.txt");
+    EXPECT_NE(settings.find("Red Player      Computer\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Yellow Player   Computer\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Move Pause        0.00\n"), std::string::npos) << settings;
+
+    waitFor("title-again", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+    click(grass[1].cx(), grass[1].cy());
+    QImage toss = waitFor("coin-toss", [&](const QImage& img) {
+        return boxes(img, 200, 200, 200, 0, H - 150, 3).size() > 0;
+    });
+    {
+        Rect r;
+        for (int y = H - 150; y < H; ++y)
+            for (int x = 0; x < 1920; x += 2)
+                if (!near(toss.pixel(x, y), 0, 0, 0, 10)) {
+                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
+                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
+                }
+        ASSERT_FALSE(r.empty());
+        click(r.cx(), r.cy());
+    }
+    // The game plays itself: the archive dialog shows when the computer has left it.
+    bool dialog = false;
+    for (int i = 0; i < 240 && !dialog; ++i) {
+        const QImage img = shot("watching");
+        dialog = !img.isNull() && near(img.pixel(960, 540), 149, 216, 134);
+        if (!dialog) std::this_thread::sleep_for(500ms);
+    }
+    ASSERT_TRUE(dialog) << "the game did not reach its end (see " << (shots / "watching").string() << ".png)";
+    const std::string record = file("new game/game.txt");
+    EXPECT_NE(record.find("Score"), std::string::npos);
+    EXPECT_NE(record.find("exitPlay"), std::string::npos);
+    keys("Tab Tab space");
+    waitFor("title-last", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+}
+
+// The draws of the current game's log (the header's lines are not draws).
+std::vector<double> drawsOf(const std::string& text) {
+    std::vector<double> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find('.') == std::string::npos) continue;
+        try {
+            out.push_back(std::stod(line));
+        } catch (...) {
+        }
+    }
+    return out;
+}
+
+// A person (RED, the mouse) against the computer (YELLOW): with one square a turn, the person
+// calls a pass to the far corner of a zone nobody can reach, moves one man, throws, moves
+// again, and the pass falls incomplete: one whole play, then the next lineup.
+TEST_F(RealProgram, APersonPlaysAWholePlayAgainstTheComputer) {
+    const int W = 1920, H = 1080;
+    const int bandTop = static_cast<int>(0.85 * H);
+    QImage title = waitFor("title", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+    auto grass = boxes(title, 130, 187, 116, bandTop, H);
+    ASSERT_EQ(grass.size(), 2u);
+    click(grass[0].cx(), grass[0].cy());
+    waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
+    const int left = 725, top = 305;
+    click(left + 94, top + 220);  // Minimum
+    run("key ctrl+a");
+    keys("1");
+    click(left + 244, top + 220);  // Maximum
+    run("key ctrl+a");
+    keys("1");
+    click(left + 269, top + 420);  // "YELLOW Computer"
+    click(left + 367, top + 472);  // the pause
+    run("key ctrl+a");
+    keys("0");
+    keys("Return");
+    for (int i = 0; i < 20 && file("settings.txt").find("Yellow Player") == std::string::npos; ++i)
+        std::this_thread::sleep_for(250ms);
+    const std::string settings = file("settings.txt");
+    ASSERT_NE(settings.find("Minimum Squares    1\nMaximum Squares    1\n"), std::string::npos) << settings;
+    ASSERT_NE(settings.find("Yellow Player   Computer\n"), std::string::npos) << settings;
+
+    auto startScrimmage = [&](const QImage& toss) {
+        Rect r;
+        for (int y = H - 150; y < H; ++y)
+            for (int x = 0; x < W; x += 2)
+                if (!near(toss.pixel(x, y), 0, 0, 0, 10)) {
+                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
+                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
+                }
+        ASSERT_FALSE(r.empty());
+        click(r.cx(), r.cy());
+    };
+    // New games until RED (the person) has the ball first.
+    bool redBall = false, eastward = false;
+    for (int attempt = 0; attempt < 8 && !redBall; ++attempt) {
+        waitFor("title-" + std::to_string(attempt), [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+        click(grass[1].cx(), grass[1].cy());
+        QImage toss = waitFor("toss-" + std::to_string(attempt), [&](const QImage& img) {
+            return boxes(img, 200, 200, 200, 0, H - 150, 3).size() > 0;
+        });
+        const std::vector<double> d = drawsOf(file("new game/rNumbers.txt"));
+        ASSERT_GE(d.size(), 2u);
+        redBall = d[0] > 0.5;
+        const bool redDefendsWest = d[1] > 0.5;
+        eastward = redDefendsWest;  // RED has the ball: it attacks East when it defends West
+        startScrimmage(toss);
+        if (redBall) break;
+        QImage field = waitFor("defense-" + std::to_string(attempt), [&](const QImage& img) { return !boxes(img, 255, 30, 30, 984, H).empty(); });
+        auto exitButton = boxes(field, 255, 30, 30, 984, H);
+        ASSERT_EQ(exitButton.size(), 1u);
+        click(exitButton[0].cx(), exitButton[0].cy());
+        waitFor("archive-" + std::to_string(attempt), [](const QImage& img) { return near(img.pixel(960, 540), 149, 216, 134); });
+        keys("Tab Tab space");
+    }
+    ASSERT_TRUE(redBall) << "YELLOW had the ball in every game";
+
+    // The lineup bar: "Then Click Here to CALL THE PLAY".
+    QImage lineup = waitFor("lineup", [&](const QImage& img) { return !boxes(img, 143, 205, 128, 984, H).empty(); });
+    auto ready = boxes(lineup, 143, 205, 128, 984, H);
+    ASSERT_EQ(ready.size(), 1u);
+    click(ready[0].cx(), ready[0].cy());
+    // The call bar: Q F H T and the zones 1 to 12 are the light plain buttons, in this order.
+    QImage callBar = waitFor("call-bar", [&](const QImage& img) { return boxes(img, 249, 249, 249, 984, H, 10).size() >= 16; });
+    auto plain = boxes(callBar, 249, 249, 249, 984, H, 10);
+    // One button may show as two boxes (the pointer over it shades its face): one per column.
+    plain.erase(std::unique(plain.begin(), plain.end(),
+                            [](const Rect& a, const Rect& b) { return b.x1 <= a.x2; }),
+                plain.end());
+    std::string dims;
+    for (const Rect& r : plain) dims += " " + std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" + std::to_string(r.x2) + "," + std::to_string(r.y2);
+    ASSERT_EQ(plain.size(), 16u) << dims;
+    // A pass to the far corner of the zones beyond reach: nobody gets there in two turns of one
+    // square each, so the pass falls incomplete.
+    const int zone = eastward ? 10 : 1;
+    const int targetCol = eastward ? 20 : 1, targetRow = 1;
+    click(plain[3 + zone].cx(), plain[3 + zone].cy());
+    auto centre = [](int col, int row) { return std::pair{320 + (col - 1) * 64 + 32, 24 + (row - 1) * 64 + 32}; };
+    auto waitRecord = [&](const std::string& what, int count) {
+        for (int i = 0; i < 60; ++i) {
+            const std::string rec = file("new game/game.txt");
+            int n = 0;
+            for (std::size_t at = rec.find(what); at != std::string::npos; at = rec.find(what, at + 1)) ++n;
+            if (n >= count) return;
+            std::this_thread::sleep_for(250ms);
+        }
+        ADD_FAILURE() << "the game record never held " << count << " \"" << what << "\"";
+    };
+    waitRecord("defReady", 1);  // the computer lined up its defense
+    // The fullback steps one row aside, and back later (one square a turn).
+    const int scrimCol = eastward ? 5 : 16;
+    const int fCol = eastward ? scrimCol - 3 : scrimCol + 3;
+    auto [fx, fy] = centre(fCol, 8);
+    auto [gx, gy] = centre(fCol, 9);
+    run("mousemove " + std::to_string(fx) + " " + std::to_string(fy) + " click 3");
+    std::this_thread::sleep_for(700ms);
+    click(gx, gy);
+    waitRecord("mFlag", 4);  // the computer's turn
+    QImage qbSet = waitFor("qb-set", [&](const QImage& img) { return !boxes(img, 149, 216, 134, 984, H).empty(); });
+    auto throwPass = boxes(qbSet, 149, 216, 134, 984, H);
+    ASSERT_FALSE(throwPass.empty());
+    click(throwPass[0].cx(), throwPass[0].cy());
+    waitRecord("pass        T", 1);
+    auto [tx, ty] = centre(targetCol, targetRow);
+    click(tx, ty);
+    waitRecord("mFlag", 5);
+    run("mousemove " + std::to_string(gx) + " " + std::to_string(gy) + " click 3");
+    std::this_thread::sleep_for(700ms);
+    click(fx, fy);
+    // The computer's turn, and the pass falls incomplete: the end-of-play bar.
+    QImage over = waitFor("play-over", [&](const QImage& img) { return !boxes(img, 195, 195, 0, 984, H).empty(); });
+    auto lineUp = boxes(over, 249, 249, 249, 984, H, 10);
+    lineUp.erase(std::unique(lineUp.begin(), lineUp.end(),
+                             [](const Rect& a, const Rect& b) { return b.x1 <= a.x2; }),
+                 lineUp.end());
+    ASSERT_EQ(lineUp.size(), 1u);  // "Line Up For Next Play"
+    click(lineUp[0].cx(), lineUp[0].cy());
+    waitRecord("End Play #", 1);
+    const std::string record = file("new game/game.txt");
+    EXPECT_NE(record.find("passZone    " + std::string(zone < 10 ? " " : "") + std::to_string(zone)), std::string::npos) << record;
+    // The next play's lineup bar, then out.
+    QImage next = waitFor("next-lineup", [&](const QImage& img) { return !boxes(img, 143, 205, 128, 984, H).empty(); });
+    auto exitButton = boxes(next, 255, 30, 30, 984, H);
+    ASSERT_EQ(exitButton.size(), 1u);
+    click(exitButton[0].cx(), exitButton[0].cy());
+    waitFor("archive-dialog", [](const QImage& img) { return near(img.pixel(960, 540), 149, 216, 134); });
+    keys("Tab Tab space");
 }
 
 }  // namespace

@@ -306,6 +306,8 @@ void HeadlessPlatform::trace(const std::string& kind, const std::string& text) {
     emit(kind + " " + quoted(cutTrailing(text)));
 }
 
+void HeadlessPlatform::computerAction(const std::string& action) { emit("computer> " + action); }
+
 void HeadlessPlatform::emit(const std::string& line) {
     if (keepTranscript) transcript.push_back(line);
     if (sink) sink(line);

@@ -168,6 +168,8 @@ public:
     double uniform() override;
     void seedFromTime() override;
     void trace(const std::string& kind, const std::string& text) override;
+    // "computer> ACTION" in the transcript.
+    void computerAction(const std::string& action) override;
     // A picture is painted on pictureCanvas (cleared first) and noted in the transcript
     // ("picture \"PATH\" WxH"); no file is written. Returns picturesSaved.
     bool savePicture(const std::string& path, int width, int height,

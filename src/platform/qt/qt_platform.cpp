@@ -297,12 +297,24 @@ void QtPlatform::closeFieldWindow() {
 
 void QtPlatform::fieldEvent(const std::vector<Item>& bar,
                             const std::function<bool(int, int, int)>& onMouse) {
+    barWait(bar, onMouse, -1.0);
+}
+
+bool QtPlatform::fieldEventFor(const std::vector<Item>& bar,
+                               const std::function<bool(int, int, int)>& onMouse,
+                               double seconds) {
+    return barWait(bar, onMouse, seconds < 0 ? 0.0 : seconds);
+}
+
+bool QtPlatform::barWait(const std::vector<Item>& bar,
+                         const std::function<bool(int, int, int)>& onMouse, double seconds) {
+    bool timedOut = false;
     std::exception_ptr failure;
     try {
         if (!field_ || !field_->isVisible())
             openFieldWindow(regionHeight_ > 0 ? regionHeight_ : screenHeight() - 80,
                             Rgb{background_.red(), background_.green(), background_.blue()});
-        if (!field_) return;
+        if (!field_) return false;
 
         // The old bar goes; a callback of it may still be on the stack, so it goes later.
         if (barContent_) {
@@ -340,6 +352,11 @@ void QtPlatform::fieldEvent(const std::vector<Item>& bar,
             QWidget* focus = QApplication::focusWidget();
             if (!focus || focus->window() != field_.get()) field_->setFocus(Qt::OtherFocusReason);
             announce(field_.get());
+            if (seconds >= 0)
+                QTimer::singleShot(static_cast<int>(seconds * 1000.0), &loop, [&loop, &timedOut] {
+                    timedOut = true;
+                    loop.exit();
+                });
             loop.exec();
             field_->onKey = nullptr;
             region->onPress = nullptr;
@@ -350,6 +367,7 @@ void QtPlatform::fieldEvent(const std::vector<Item>& bar,
         // A failure of the window layer itself: the wait just ends.
     }
     if (failure) std::rethrow_exception(failure);
+    return !timedOut;
 }
 
 QString QtPlatform::soundSource(const std::string& name) {

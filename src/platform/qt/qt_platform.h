@@ -98,6 +98,9 @@ public:
     Canvas& fieldCanvas() override { return fieldCanvas_; }
     void fieldEvent(const std::vector<Item>& bar,
                     const std::function<bool(int x, int y, int button)>& onMouse) override;
+    bool fieldEventFor(const std::vector<Item>& bar,
+                       const std::function<bool(int x, int y, int button)>& onMouse,
+                       double seconds) override;
     void playSound(const std::string& name) override;
     double processorTime() override;
     double uniform() override;
@@ -118,6 +121,10 @@ public:
 
 private:
     void announce(QWidget* w);
+    // The bar and its wait; seconds < 0 waits for an event, otherwise at most that long.
+    // True when an event ended the wait.
+    bool barWait(const std::vector<Item>& bar,
+                 const std::function<bool(int x, int y, int button)>& onMouse, double seconds);
 
     std::unique_ptr<FieldWindow> field_;
     ImageCanvas fieldCanvas_;

@@ -1,0 +1,108 @@
+#include "computer/computer.h"
+
+#include <memory>
+#include <random>
+
+#include "display/field.h"
+#include "records/lines.h"
+#include "state/global.h"
+
+namespace tc::computer {
+
+namespace {
+
+std::uint64_t baseSeed = 0;
+bool seeded = false;
+std::unique_ptr<Brain> brains[2];
+std::vector<double> times;
+
+Style styleOfSettings() { return rtrim(GLOBAL.computerStrength) == "Club" ? Style::Club : Style::Pro; }
+
+const Item* buttonLabelled(const std::vector<Item>& bar, const std::string& label) {
+    for (const Item& it : bar)
+        if (it.kind == Item::Kind::Button && it.text == label) return &it;
+    return nullptr;
+}
+
+// The bar while the computer acts: only RULES, Men and EXIT answer the person.
+std::vector<Item> watchingBar(const std::vector<Item>& bar) {
+    static const bool greyed = true;
+    std::vector<Item> out = bar;
+    for (Item& it : out)
+        if (it.kind == Item::Kind::Button && it.text != "RULES" && it.text != "Men" && it.text != "EXIT")
+            it.greyed = &greyed;
+    return out;
+}
+
+int centreX(int col) {
+    const Global& g = GLOBAL;
+    const int sq = g.squareSize;
+    if (col <= 0) return g.fieldLeft - sq / 2;
+    if (col >= 21) return g.fieldRight + sq / 2;
+    return g.fieldLeft + (col - 1) * sq + sq / 2;
+}
+
+int centreY(int row) { return GLOBAL.fieldTop + (row - 1) * GLOBAL.squareSize + GLOBAL.squareSize / 2; }
+
+bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, int)>& onMouse) {
+    Global& g = GLOBAL;
+    if (g.replayMode || !(g.redComputer || g.yellowComputer)) return false;
+    const int side = sideToAct(g);
+    Choice c;
+    if (side == 0) {
+        // The end of a play and the end of the game wait for a person, unless nobody plays.
+        if (!(g.redComputer && g.yellowComputer)) return false;
+        if (buttonLabelled(bar, "Return to Locker Room"))
+            c = Choice{true, "Return to Locker Room"};
+        else if (buttonLabelled(bar, "Line Up For Next Play"))
+            c = Choice{true, "Line Up For Next Play"};
+        else
+            return false;
+    } else {
+        if (!(side == 1 ? g.redComputer : g.yellowComputer)) return false;
+        const double t0 = platform().processorTime();
+        c = brainFor(side).next(g);
+        if (times.size() < 1000000) times.push_back(platform().processorTime() - t0);
+    }
+    // A pause so that the person can follow; RULES, Men and EXIT still answer him.
+    const auto ignoreClicks = [](int, int, int) { return false; };
+    if (platform().fieldEventFor(watchingBar(bar), ignoreClicks, g.movePause)) return true;
+
+    platform().computerAction(c.text());
+    if (c.press) {
+        const Item* button = buttonLabelled(bar, c.label);
+        if (!button) return false;  // not offered: the person decides
+        if (button->callback) button->callback();
+        return true;
+    }
+    onMouse(centreX(c.col), centreY(c.row), c.right ? 2 : 1);
+    return true;
+}
+
+}  // namespace
+
+void installComputerSide() { fieldPlayer = takeEvent; }
+
+void seedComputer(std::uint64_t seed) {
+    baseSeed = seed;
+    seeded = true;
+    brains[0].reset();
+    brains[1].reset();
+}
+
+Brain& brainFor(int side) {
+    if (!seeded) {
+        std::random_device rd;
+        baseSeed = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+        seeded = true;
+    }
+    const int i = side == 1 ? 0 : 1;
+    const Style want = styleOfSettings();
+    if (!brains[i] || brains[i]->style() != want)
+        brains[i] = std::make_unique<Brain>(want, baseSeed * 2 + static_cast<std::uint64_t>(i));
+    return *brains[i];
+}
+
+const std::vector<double>& decisionTimes() { return times; }
+
+}  // namespace tc::computer

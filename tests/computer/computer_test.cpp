@@ -1,0 +1,379 @@
+// The computer side: it keeps to what its side may see, draws nothing from the game, finishes
+// every turn that can be finished, and plays whole games through a person's clicks and
+// buttons, whose records replay exactly with no computer at all.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "computer/brain.h"
+#include "computer/computer.h"
+#include "display/carrier_area.h"
+#include "display/field.h"
+#include "display/metrics.h"
+#include "match.h"
+#include "records/game_files.h"
+#include "rules/action.h"
+#include "rules/play_steps.h"
+#include "rules/rules_io.h"
+#include "selfplay.h"
+#include "state/global.h"
+#include "state/lineup.h"
+#include "state/men.h"
+#include "support/test_support.h"
+
+namespace tc {
+namespace {
+
+using computer::Brain;
+using computer::Choice;
+using computer::Style;
+
+// A game at its first lineup: RED on offense attacking East from its own 20, the metrics of
+// a 1920 x 1080 screen.
+Global startingGame() {
+    test::freshGame();
+    Global& g = GLOBAL;
+    g.newDieRollTackle = true;
+    g.redOnOffense = true;
+    g.redDefendsWest = true;
+    g.offenseEastward = true;
+    g.scrimLine = 20;
+    g.down = 1;
+    ALIGN_TO_SCRIMLINE(g);
+    BALLCARRIER_AREA(g.carrierAreaLeft, g.carrierAreaTop, g.carrierAreaRight, g.carrierAreaBottom);
+    return g;
+}
+
+Choice press(const std::string& label) { return Choice{true, label}; }
+Choice click(int col, int row, bool right) { return Choice{false, "", col, row, right}; }
+
+// ---- what the defense may see --------------------------------------------------------------
+
+struct HiddenCall {
+    const char* call;  // the offense's button
+};
+
+// The offense calls, snaps and moves its tight end three squares aside (the same public moves
+// for every call); the defense, with the same seed, must do the same in every case.
+std::vector<Choice> defenseActions(const char* call, Style style, std::vector<std::string>& keys) {
+    Global g = startingGame();
+    SilentRules io(99);
+    // Allotments: 3 for the offense's turn, 5 for the defense's, then 4.
+    for (double d : {0.0, 0.55, 0.3}) io.script(d);
+    Brain defense(style, 4242);
+    std::vector<Choice> seen;
+    EXPECT_TRUE(computer::applyChoice(g, io, press("Then Click Here to CALL THE PLAY")));
+    EXPECT_TRUE(computer::applyChoice(g, io, press(call)));
+    EXPECT_TRUE(g.setDefense);
+    // The defense lines up.
+    while (g.setDefense) {
+        Choice c = defense.next(g);
+        seen.push_back(c);
+        keys.push_back(computer::publicKey(g));
+        EXPECT_TRUE(computer::applyChoice(g, io, c)) << c.text();
+    }
+    // The offense's first turn: the tight end (man 6) from row 4 to row 1.
+    const int te = offenseMan(g, 6);
+    EXPECT_TRUE(computer::applyChoice(g, io, click(g.manCol[te], g.manRow[te], true)));
+    EXPECT_TRUE(computer::applyChoice(g, io, click(g.manCol[te], 1, false)));
+    EXPECT_EQ(g.turnNo, 1);
+    // The defense's whole turn, as long as what both sides see stays the same.
+    while (g.turnNo == 1 && !g.playOver) {
+        Choice c = defense.next(g);
+        seen.push_back(c);
+        keys.push_back(computer::publicKey(g));
+        EXPECT_TRUE(computer::applyChoice(g, io, c)) << c.text();
+    }
+    keys.push_back(computer::publicKey(g));
+    return seen;
+}
+
+TEST(ComputerDefense, NeverReadsTheHiddenCall) {
+    for (Style style : {Style::Club, Style::Pro}) {
+        std::vector<std::string> refKeys;
+        const std::vector<Choice> ref = defenseActions("Q", style, refKeys);
+        ASSERT_GE(ref.size(), 3u);  // the lineup and at least one move
+        for (const char* call : {"F", "H", "T", "1", "5", "8", "11"}) {
+            std::vector<std::string> keys;
+            const std::vector<Choice> got = defenseActions(call, style, keys);
+            // Step by step the same, up to the first action whose outcome the two calls made
+            // differ (a defender who found the real carrier makes a tackle, not a block).
+            std::size_t k = 0;
+            for (; k < ref.size() && k < got.size(); ++k) {
+                ASSERT_EQ(keys[k], refKeys[k]) << "call " << call << " step " << k;
+                EXPECT_EQ(got[k], ref[k]) << "call " << call << " step " << k << ": "
+                                          << got[k].text() << " <> " << ref[k].text();
+                if (keys[k + 1] != refKeys[k + 1]) break;
+            }
+            EXPECT_GE(k, 2u) << call;
+        }
+    }
+}
+
+TEST(ComputerDefense, ItsViewOfTheCallComesFromItsOwnGenerator) {
+    // Two games that differ only in the hidden call give the defense the same view.
+    Global a = startingGame();
+    SilentRules io(5);
+    computer::applyChoice(a, io, press("Then Click Here to CALL THE PLAY"));
+    Global b = a;
+    computer::applyChoice(a, io, press("T"));
+    computer::applyChoice(b, io, press("7"));
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        std::mt19937_64 ra(seed), rb(seed);
+        const Global va = computer::sideView(a, false, ra);
+        const Global vb = computer::sideView(b, false, rb);
+        EXPECT_EQ(va.runPlay, vb.runPlay);
+        EXPECT_EQ(va.passPlay, vb.passPlay);
+        EXPECT_EQ(va.passZone, vb.passZone);
+        EXPECT_EQ(va.manWithBall, vb.manWithBall);
+        EXPECT_EQ(computer::publicKey(va), computer::publicKey(vb));
+    }
+    // The offense sees its own call.
+    std::mt19937_64 r(1);
+    EXPECT_EQ(computer::sideView(a, true, r).manWithBall, offenseMan(a, 11));
+}
+
+// ---- every turn that can be finished is finished ----------------------------------------
+
+struct Cornered {
+    const char* name;
+    std::vector<int> defenders;  // defense's men (position k) left in the play
+    int allotment;
+};
+
+// The defense to move with few men left: the turn must use the allotment exactly.
+class ComputerFinishesTurns : public ::testing::TestWithParam<Cornered> {};
+
+TEST_P(ComputerFinishesTurns, WithWhateverMenAreLeft) {
+    const Cornered& c = GetParam();
+    for (Style style : {Style::Random, Style::Greedy, Style::Club, Style::Pro}) {
+        Global g = startingGame();
+        SilentRules io(7);
+        io.script(0.0);  // the offense's allotment: 3
+        computer::applyChoice(g, io, press("Then Click Here to CALL THE PLAY"));
+        computer::applyChoice(g, io, press("Q"));
+        computer::applyChoice(g, io, press("Click When Done"));
+        for (int k = 1; k <= 11; ++k)
+            if (std::find(c.defenders.begin(), c.defenders.end(), k) == c.defenders.end())
+                g.onField[defenseMan(g, k)] = g.onFieldPending[defenseMan(g, k)] = false;
+        // The offense ends its turn with its tight end; the defense gets c.allotment squares.
+        const int te = offenseMan(g, 6);
+        computer::applyChoice(g, io, click(g.manCol[te], g.manRow[te], true));
+        g.squaresRemaining = 3;
+        const double r = (c.allotment - g.minSquares + 0.5) / (g.maxSquares - g.minSquares + 1.0);
+        io.script(r);
+        computer::applyChoice(g, io, click(g.manCol[te], 1, false));
+        ASSERT_EQ(g.turnNo, 1);
+        ASSERT_EQ(g.squaresRemaining, c.allotment);
+        Brain brain(style, 11);
+        int actions = 0;
+        while (g.turnNo == 1 && !g.playOver && actions < 100) {
+            const Choice ch = brain.next(g);
+            ASSERT_FALSE(ch.press) << c.name << " " << computer::styleName(style) << ": " << ch.text();
+            ASSERT_TRUE(computer::applyChoice(g, io, ch)) << c.name << ": refused " << ch.text();
+            ++actions;
+        }
+        EXPECT_TRUE(g.turnNo == 2 || g.playOver) << c.name << " " << computer::styleName(style);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComputerFinishesTurns,
+    ::testing::Values(Cornered{"a tackle and a guard use 5", {1, 3}, 5},
+                      Cornered{"two tackles use 4", {1, 2}, 4},
+                      Cornered{"the safety alone uses 6", {11}, 6},
+                      Cornered{"two guards use 6", {3, 4}, 6},
+                      Cornered{"a back and a guard use 3", {7, 5}, 3}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(ComputerProperty, FiveHundredGamesComputerAgainstComputerNeverStick) {
+    // The cheapest strength on both sides (one game in twenty the strongest on one side). A game
+    // of the rules of old records may still stop at a turn that no sequence of moves can end
+    // (too few men left to use the allotment): never at one that could be ended.
+    match::Options o;
+    o.maxPlays = 400;
+    int finished = 0, impossible = 0;
+    for (int i = 0; i < 500; ++i) {
+        const Style red = i % 20 == 3 ? Style::Pro : Style::Club;
+        const Style yellow = i % 20 == 13 ? Style::Pro : Style::Club;
+        const match::GameResult r = match::playGame(red, yellow, 7000 + i, i % 2 == 0, o, nullptr);
+        EXPECT_FALSE(r.stuck && r.finishable) << "game " << i;
+        EXPECT_FALSE(r.refused) << "game " << i;
+        EXPECT_FALSE(r.playCap || r.endless) << "game " << i;
+        finished += r.winner != 0;
+        impossible += r.stuck && !r.finishable;
+    }
+    EXPECT_EQ(finished + impossible, 500);
+    EXPECT_GE(finished, 490);
+}
+
+TEST(ComputerProperty, TheFinishingCheckKnowsATurnTooBigForTheMenLeft) {
+    Global g = startingGame();
+    SilentRules io(3);
+    io.script(0.0);
+    computer::applyChoice(g, io, press("Then Click Here to CALL THE PLAY"));
+    computer::applyChoice(g, io, press("Q"));
+    computer::applyChoice(g, io, press("Click When Done"));
+    // The offense to move with only a tackle (2) and a guard (3) left.
+    for (int k = 1; k <= 11; ++k)
+        if (k != 1 && k != 3) g.onField[offenseMan(g, k)] = g.onFieldPending[offenseMan(g, k)] = false;
+    g.squaresRemaining = g.allotment = 6;
+    EXPECT_EQ(computer::turnFinishable(g, 1000000), 0);
+    // Where a side that cannot move passes its turn (every new game), it can always be ended:
+    // five squares, and the sixth passes.
+    Global passing = g;
+    passing.turnsMayPass = true;
+    EXPECT_EQ(computer::turnFinishable(passing, 1000000), 1);
+    g.squaresRemaining = g.allotment = 5;
+    EXPECT_EQ(computer::turnFinishable(g, 1000000), 1);
+    Brain brain(Style::Pro, 1);
+    int actions = 0;
+    while (g.turnNo == 0 && actions < 20) {
+        const Choice c = brain.next(g);
+        ASSERT_FALSE(c.press) << c.text();
+        ASSERT_TRUE(computer::applyChoice(g, io, c)) << c.text();
+        ++actions;
+    }
+    EXPECT_EQ(g.turnNo, 1);
+}
+
+// ---- whole games through the program -------------------------------------------------------
+
+void writeSettings(const std::string& red, const std::string& yellow, const std::string& level) {
+    std::ofstream f("settings.txt");
+    f << "Minimum Squares    3\nMaximum Squares    6\nReplay Speed    fast    \nMute Sound         T\n"
+      << "Red Player      " << red << "\nYellow Player   " << yellow << "\nComputer Level  " << level
+      << "\nMove Pause        0.00\n";
+}
+
+int drawLines(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line))
+        if (line.find('.') != std::string::npos) ++n;
+    return n;
+}
+
+TEST(ComputerGames, APersonAgainstTheComputerReplaysWithoutIt) {
+    for (int i = 0; i < 4; ++i) {
+        test::TempDir dir;
+        const bool computerRed = i % 2 == 0;
+        writeSettings(computerRed ? "Computer" : "Person", computerRed ? "Person" : "Computer",
+                      i < 2 ? "Pro" : "Club");
+        computer::seedComputer(100 + i);
+        headless::HeadlessPlatform platform;
+        platform.keepTranscript = false;
+        platform.canvas().recording = false;
+        int computerActions = 0;
+        platform.sink = [&](const std::string& l) { computerActions += l.rfind("computer> ", 0) == 0; };
+        selfplay::PlayerOptions o;  // the scripted person
+        o.seed = 500 + i;
+        o.instantReplayChance = 0.2;
+        o.gameName = "vs-computer";
+        std::vector<selfplay::Snapshot> live;
+        {
+            selfplay::SnapshotLog log;
+            const selfplay::GameRun run = selfplay::playGame(platform, o);
+            ASSERT_TRUE(run.quit) << run.waitingAt;
+            EXPECT_FALSE(run.stats.exitedByCap || run.stats.exitedStuck) << "game " << i;
+            live = log.live();
+        }
+        EXPECT_GT(computerActions, 10) << "game " << i;
+        EXPECT_EQ(platform.draws.size(),
+                  static_cast<std::size_t>(drawLines(archivedPath("vs-computer", "_rNumbers.txt"))))
+            << "the computer took a draw of the game";
+        ASSERT_GE(live.size(), 1u);
+        EXPECT_NE(live.back().text.find("gameOver=T"), std::string::npos) << live.back().text;
+
+        // The same records on a program with no computer side.
+        fieldPlayer = nullptr;
+        std::remove("settings.txt");
+        headless::HeadlessPlatform replayer;
+        replayer.keepTranscript = false;
+        replayer.canvas().recording = false;
+        selfplay::SnapshotLog log;
+        ASSERT_TRUE(selfplay::replayArchivedGame(replayer, "vs-computer", 100000, 100000));
+        EXPECT_FALSE(GLOBAL.redComputer || GLOBAL.yellowComputer);
+        const std::vector<selfplay::Snapshot> replayed = log.replayed();
+        ASSERT_EQ(replayed.size(), live.size()) << "game " << i;
+        for (std::size_t k = 0; k < live.size(); ++k)
+            EXPECT_EQ(selfplay::firstDifference(live[k].text, replayed[k].text), "")
+                << "game " << i << " snapshot " << k;
+    }
+}
+
+TEST(ComputerGames, TheSameSeedsPlayTheSameGameAndTheComputerSeedAloneChangesIt) {
+    auto playOnce = [](std::uint64_t computerSeed) {
+        test::TempDir dir;
+        writeSettings("Computer", "Computer", "Club");
+        computer::seedComputer(computerSeed);
+        headless::HeadlessPlatform platform;
+        platform.keepTranscript = false;
+        platform.canvas().recording = false;
+        selfplay::PlayerOptions o;
+        o.seed = 77;
+        o.gameName = "demo";
+        const selfplay::GameRun run = selfplay::playGame(platform, o);
+        EXPECT_TRUE(run.quit) << run.waitingAt;
+        std::string record = test::readFile(archivedPath("demo", "_game.txt"));
+        EXPECT_EQ(platform.draws.size(),
+                  static_cast<std::size_t>(drawLines(archivedPath("demo", "_rNumbers.txt"))));
+        return record;
+    };
+    const std::string a = playOnce(1), b = playOnce(1), c = playOnce(2);
+    EXPECT_NE(a.find("Score"), std::string::npos);  // the game played itself to its end
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+std::vector<std::string> runScript(const std::string& script, int exitCode = 0) {
+    test::TempDir dir;
+    {
+        std::ofstream f("s.txt");
+        f << script;
+    }
+    const std::string cmd = std::string(TURFCLASH_SCRIPT_BIN) + " s.txt > out.txt";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), exitCode);
+    std::ifstream in("out.txt");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST(ComputerGames, TheScriptShowsEachComputerActionBeforeWhatItCaused) {
+    const std::vector<std::string> t = runScript(
+        "seed 7\nautook on\ncomputer both club\ncomputer seed 5\npress \"Play a New Game\"\n"
+        "press \"Start the Scrimmage\"\npress \"Exit Without Saving\"\npress \"QUIT\"\n");
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.back(), "end: quit");
+    int snapLine = -1, readyLine = -1, clicks = 0, lockerRoom = -1, personAfterStart = 0;
+    bool started = false;
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        const std::string& l = t[i];
+        if (l == "computer> press \"Click When Done\"" && readyLine < 0) readyLine = i;
+        if (l == "sound hupHup" && snapLine < 0) snapLine = i;
+        if (l.rfind("computer> click ", 0) == 0) ++clicks;
+        if (l == "computer> press \"Return to Locker Room\"") lockerRoom = i;
+        if (l == "> press \"Start the Scrimmage\"") started = true;
+        else if (started && lockerRoom < 0 && l.rfind("> ", 0) == 0) ++personAfterStart;
+    }
+    EXPECT_GE(readyLine, 0);
+    EXPECT_GT(snapLine, readyLine);  // the press comes before the snap it caused
+    EXPECT_GT(clicks, 4);
+    EXPECT_GT(lockerRoom, 0);  // the game played itself to its end
+    EXPECT_EQ(personAfterStart, 0);
+
+    // A bad line is named.
+    const std::vector<std::string> bad = runScript("computer purple pro\n", 2);
+    ASSERT_FALSE(bad.empty());
+    EXPECT_EQ(bad.back().rfind("error: line 1", 0), 0u) << bad.back();
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,75 @@
+// The bar while the computer side acts: shown for a while, the person's clicks and greyed
+// buttons end nothing, a button he may still use ends the wait at once.
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_platform.h"
+#include "qt_test_util.h"
+
+namespace tc::qt {
+namespace {
+
+using test::click;
+using test::findButton;
+using test::press;
+
+Item button(const std::string& label, std::function<bool()> cb, const bool* greyed = nullptr) {
+    Item i;
+    i.kind = Item::Kind::Button;
+    i.text = label;
+    i.callback = std::move(cb);
+    i.greyed = greyed;
+    return i;
+}
+
+class qtComputerWait : public ::testing::Test {
+protected:
+    ~qtComputerWait() override { platform.closeFieldWindow(); }
+    QtPlatform platform;
+};
+
+TEST_F(qtComputerWait, ClicksAndGreyedButtonsEndNothingAndTheWaitRunsOut) {
+    platform.openFieldWindow(400, Rgb{0, 0, 0});
+    static const bool greyed = true;
+    int called = 0, mice = 0, shown = 0;
+    platform.onWindowShown = [&](QWidget* w) {
+        ++shown;
+        press(platform.fieldWindow()->region(), QPoint(30, 40), Qt::LeftButton);
+        if (QPushButton* q = findButton(w, "Q")) click(q);
+    };
+    const bool ended = platform.fieldEventFor(
+        {button("Q", [&] { return ++called, true; }, &greyed)},
+        [&](int, int, int) {
+            ++mice;
+            return false;  // the person's click is not his to make now
+        },
+        0.3);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(mice, 1);
+}
+
+TEST_F(qtComputerWait, ExitEndsTheWaitAtOnce) {
+    platform.openFieldWindow(400, Rgb{0, 0, 0});
+    int exits = 0;
+    platform.onWindowShown = [&](QWidget* w) {
+        if (QPushButton* b = findButton(w, "EXIT")) click(b);
+    };
+    const bool ended =
+        platform.fieldEventFor({button("EXIT", [&] { return ++exits, true; })},
+                               [](int, int, int) { return false; }, 30.0);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(qtComputerWait, NoPauseStillShowsTheBar) {
+    platform.openFieldWindow(400, Rgb{0, 0, 0});
+    int shown = 0;
+    platform.onWindowShown = [&](QWidget*) { ++shown; };
+    EXPECT_FALSE(platform.fieldEventFor({button("EXIT", [] { return true; })},
+                                        [](int, int, int) { return false; }, 0.0));
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+}  // namespace tc::qt

@@ -1,0 +1,185 @@
+#include "match.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "display/carrier_area.h"
+#include "display/metrics.h"
+#include "rules/rules_io.h"
+#include "state/global.h"
+#include "state/lineup.h"
+
+namespace tc::match {
+
+namespace {
+
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// A game with the screen-derived metrics of a 1920 x 1080 screen (the eligible-ballcarrier
+// area is measured in pixels).
+const Global& baseGame() {
+    static Global base = [] {
+        Global keep = GLOBAL;
+        resetGlobal();
+        GLOBAL.screenWidth = 1920;
+        GLOBAL.screenHeight = 1080;
+        computeMetrics();
+        Global b = GLOBAL;
+        GLOBAL = keep;
+        return b;
+    }();
+    return base;
+}
+
+void carrierArea(Global& g) {
+    Global keep = GLOBAL;
+    GLOBAL = g;
+    BALLCARRIER_AREA(g.carrierAreaLeft, g.carrierAreaTop, g.carrierAreaRight, g.carrierAreaBottom);
+    GLOBAL = keep;
+}
+
+bool timed(computer::Style s) { return s == computer::Style::Club || s == computer::Style::Pro; }
+
+}  // namespace
+
+GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t seed, bool redStarts,
+                    const Options& options, std::vector<double>* times) {
+    GameResult r;
+    Global g = baseGame();
+    g.minSquares = options.minSquares;
+    g.maxSquares = options.maxSquares;
+    g.newDieRollTackle = true;
+    g.turnsMayPass = true;  // as every new game: a side left without a move passes its turn
+    SilentRules io(seed * 0x9e3779b97f4a7c15ULL + 17);  // the game's draws
+    computer::Brain brains[2] = {computer::Brain(red, seed * 4 + 1), computer::Brain(yellow, seed * 4 + 2)};
+
+    // The coin toss: who starts is the match's choice, which goal each side defends is drawn.
+    double u = 0;
+    io.draw(u);
+    g.redOnOffense = redStarts;
+    g.redStartsOnOffense = redStarts;
+    g.redDefendsWest = u > 0.5;
+    g.offenseEastward = g.redDefendsWest == g.redOnOffense;
+    g.scrimLine = g.offenseEastward ? 20 : 80;
+    g.down = 1;
+    g.playNumber = 1;
+    ALIGN_TO_SCRIMLINE(g);
+    r.plays = 1;
+
+    int refusals = 0;
+    for (long step = 0;; ++step) {
+        if (step == 200000) {
+            r.endless = true;  // a play that goes on and on
+            return r;
+        }
+        if (g.gameOver) {
+            r.winner = g.redWon ? 1 : 2;
+            return r;
+        }
+        const int side = computer::sideToAct(g);
+        if (side == 0) break;
+        if (g.offReady) carrierArea(g);
+        const double t0 = threadSeconds();
+        const computer::Choice c = brains[side - 1].next(g);
+        const double dt = threadSeconds() - t0;
+        if (times && timed(side == 1 ? red : yellow)) times->push_back(dt);
+        if (c.press && c.label == "EXIT") {
+            r.stuck = true;
+            r.finishable = computer::turnFinishable(g, 2000000) != 0;
+            return r;
+        }
+        const bool wasActive = !g.setOffense;
+        if (!computer::applyChoice(g, io, c)) {
+            r.refused = true;
+            if (++refusals > 20) return r;
+        }
+        if (wasActive && g.setOffense && !g.gameOver) {
+            if (++r.plays > options.maxPlays) {
+                r.playCap = true;
+                return r;
+            }
+        }
+    }
+    return r;
+}
+
+Global gameAtDefenseTurn(std::uint64_t seed) {
+    Global g = baseGame();
+    g.newDieRollTackle = true;
+    g.turnsMayPass = true;
+    g.redOnOffense = g.redStartsOnOffense = true;
+    g.redDefendsWest = true;
+    g.offenseEastward = true;
+    g.scrimLine = 20;
+    g.down = 1;
+    ALIGN_TO_SCRIMLINE(g);
+    carrierArea(g);
+    SilentRules io(seed);
+    computer::Brain offense(computer::Style::Club, seed), defense(computer::Style::Club, seed + 1);
+    for (int n = 0; n < 200 && !(g.playActive && g.turnNo == 1); ++n) {
+        const int side = computer::sideToAct(g);
+        if (side == 0) break;
+        computer::applyChoice(g, io, (side == 1 ? offense : defense).next(g));
+    }
+    return g;
+}
+
+Summary playMatch(const Options& options) {
+    Summary s;
+    for (int i = 0; i < options.games; ++i) {
+        const GameResult r = playGame(options.red, options.yellow, options.seed + i, i % 2 == 0,
+                                      options, &s.times);
+        ++s.games;
+        if (r.winner == 1) ++s.redWins;
+        if (r.winner == 2) ++s.yellowWins;
+        if (r.winner == 0) ++s.unfinished;
+        if (r.endless) ++s.endless;
+        if (r.stuck) ++s.stuck;
+        if (r.stuck && r.finishable) ++s.stuckFinishable;
+        if (r.refused) ++s.refused;
+        if (r.winner != 0) s.plays.push_back(r.plays);
+    }
+    return s;
+}
+
+std::string report(const Options& o, const Summary& s) {
+    auto median = [](auto v) {
+        using T = typename decltype(v)::value_type;
+        if (v.empty()) return T{};
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    char buf[512];
+    std::string out;
+    const int finished = s.redWins + s.yellowWins;
+    std::snprintf(buf, sizeof buf, "red %s vs yellow %s: %d games, seed %llu\n",
+                  computer::styleName(o.red), computer::styleName(o.yellow), s.games,
+                  static_cast<unsigned long long>(o.seed));
+    out += buf;
+    std::snprintf(buf, sizeof buf,
+                  "red wins %d, losses %d, unfinished %d (a turn no move sequence could end %d, a "
+                  "turn left unfinished that could be %d, refused %d, endless %d); red wins %.1f%% "
+                  "of finished games\n",
+                  s.redWins, s.yellowWins, s.unfinished, s.stuck - s.stuckFinishable,
+                  s.stuckFinishable, s.refused, s.endless,
+                  finished ? 100.0 * s.redWins / finished : 0.0);
+    out += buf;
+    const int longest = s.plays.empty() ? 0 : *std::max_element(s.plays.begin(), s.plays.end());
+    std::snprintf(buf, sizeof buf, "plays a game: median %d, longest %d\n", median(s.plays), longest);
+    out += buf;
+    if (!s.times.empty()) {
+        const double worst = *std::max_element(s.times.begin(), s.times.end());
+        std::snprintf(buf, sizeof buf, "decision time: median %.3f ms, worst %.1f ms (%zu decisions)\n",
+                      median(s.times) * 1000.0, worst * 1000.0, s.times.size());
+        out += buf;
+    }
+    return out;
+}
+
+}  // namespace tc::match
