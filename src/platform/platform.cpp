@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/installed.h"
+
 namespace tc {
 
 namespace {
@@ -7,6 +9,7 @@ Platform* current = nullptr;
 }
 
 Platform& platform() { return *current; }
+Platform* installedPlatform() { return current; }
 void setPlatform(Platform* p) { current = p; }
 
 }  // namespace tc

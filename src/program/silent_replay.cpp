@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "display/metrics.h"
+#include "platform/installed.h"
 #include "program/archive_manager.h"
 #include "program/game.h"
 #include "records/game_files.h"
@@ -129,7 +130,7 @@ ReplayOutcome replayCurrentGameSilently(const std::function<void(ReplayStep)>& o
 ReplayOutcome replaySilently(const std::string& name, bool currentGame,
                              const std::function<void(ReplayStep)>& observer) {
     const Global saved = GLOBAL;
-    Platform& before = platform();
+    Platform* const before = installedPlatform();  // none when run from the command line
     auto savedEvent = eventObserver;
     auto savedEnd = endOfPlayObserver;
     SilentPlatform silent;
@@ -183,7 +184,7 @@ ReplayOutcome replaySilently(const std::string& name, bool currentGame,
     gameRecord().close();
     eventObserver = savedEvent;
     endOfPlayObserver = savedEnd;
-    setPlatform(&before);
+    setPlatform(before);
     GLOBAL = saved;
     return out;
 }

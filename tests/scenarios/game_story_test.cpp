@@ -9,6 +9,7 @@
 
 #include "display/boxscore_window.h"
 #include "display/drive_chart.h"
+#include "platform/installed.h"
 #include "program/archive_commands.h"
 #include "program/archive_manager.h"
 #include "program/game.h"
@@ -103,7 +104,7 @@ TEST(Story, TheReplayLeavesTheProgramAsItWas) {
     GLOBAL.minSquares = 2;
     bool observed = false;
     endOfPlayObserver = [&observed] { observed = true; };
-    Platform* before = &platform();
+    Platform* before = installedPlatform();
     const GameStory story = tellGame("run and fumble");
     EXPECT_TRUE(story.outcome.ok);
     EXPECT_EQ(&platform(), before);
@@ -143,7 +144,7 @@ struct Outcome {
 
 Outcome command(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    Platform* before = &platform();
+    Platform* before = installedPlatform();
     const int status = runArchiveCommand(args, out, err);
     setPlatform(before);
     return {status, out.str(), err.str()};
