@@ -2,14 +2,16 @@
 #include "program/main.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+#include <QPixmap>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/qt/font_setup.h"
+#include "platform/qt/packed_picture.h"
 #include "platform/qt/qt_platform.h"
 #include "program/archive_commands.h"
 
@@ -20,14 +22,13 @@ int main(int argc, char** argv) {
                                                  std::cout, std::cerr);
         if (status >= 0) return status;
     }
+    // Before QApplication: fontconfig is set up once, at the first font.
+    tc::qt::useOwnFontSetup();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TURFCLASH"));
-    for (const char* icon : {":/images/ICON.png", ":/images/ICON.bmp"}) {
-        if (QFile::exists(QLatin1String(icon))) {
-            QApplication::setWindowIcon(QIcon(QLatin1String(icon)));
-            break;
-        }
-    }
+    // The icon kept packed: unpacked in a few instructions a pixel, with no image reader.
+    if (const QImage icon = tc::qt::unpackPictureResource("ICON"); !icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     tc::qt::QtPlatform platform;
     tc::setPlatform(&platform);

@@ -58,6 +58,15 @@ void drawTitleRegion(Canvas& c) {
     const int y0 = (g.screenHeight - IMAGE_H) / 2;
 
     c.fillRect(0, 0, g.screenWidth, INT(0.85 * g.screenHeight), g.colourBlack);
+    if (g.versionText == VERSION_TEXT && c.hasImage(TITLE_WITH_TEXTS)) {
+        c.image(TITLE_WITH_TEXTS, x0, y0);
+        return;
+    }
+    drawTitleArt(c, x0, y0);
+}
+
+void drawTitleArt(Canvas& c, int x0, int y0) {
+    const Global& g = GLOBAL;
     c.image("IW_IMAGE", x0, y0);
 
     const FontSpec subtitle{"arial", 20, 9, false, true};  // 0.038 x 534, 0.013 x 709

@@ -46,6 +46,8 @@ public:
     virtual int textWidth(const std::string& s, const FontSpec& font) = 0;
     // An image resource (by name, e.g. "IW_IMAGE") with its top-left corner at (x, y).
     virtual void image(const std::string& resource, int x, int y) = 0;
+    // Whether an image resource this platform need not have is there.
+    virtual bool hasImage(const std::string& resource) { (void)resource; return false; }
     // Make everything drawn so far visible at once.
     virtual void makeVisible() = 0;
 };

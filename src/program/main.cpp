@@ -92,7 +92,7 @@ bool openNewGameFiles() {
 
 void MAIN() {
     Global& g = GLOBAL;
-    g.versionText = "Version 3.0  ";
+    g.versionText = VERSION_TEXT;
     COLORS();
     g.screenWidth = platform().screenWidth();
     g.screenHeight = platform().screenHeight();

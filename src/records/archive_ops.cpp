@@ -366,8 +366,9 @@ bool createLock(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) return false;
     const std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+    // Not synced: a lock left empty or half written by a crash names no running program, so
+    // the next start takes it over as stale.
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::fsync(fd);
     ::close(fd);
     return ok;
 }

@@ -146,3 +146,52 @@ TEST(TitleRegion, ImageCentredOnOtherScreens) {
 
 }  // namespace
 }  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+// A canvas that has the title art with its texts (as the program has) and keeps what it is
+// asked to draw.
+struct ArtCanvas : Canvas {
+    bool hasTitle = true;
+    std::vector<std::string> images;
+    int texts = 0, fills = 0;
+    void fillRect(int, int, int, int, Rgb) override { ++fills; }
+    void outlineRect(int, int, int, int, Rgb) override {}
+    void fillEllipse(int, int, int, int, Rgb) override {}
+    void outlineEllipse(int, int, int, int, Rgb) override {}
+    void setLineWidth(int) override {}
+    void line(int, int, int, int, int, Rgb) override {}
+    void text(int, int, const std::string&, const FontSpec&, Rgb) override { ++texts; }
+    int textWidth(const std::string&, const FontSpec&) override { return 0; }
+    void image(const std::string& name, int, int) override { images.push_back(name); }
+    bool hasImage(const std::string& name) override { return hasTitle && name == TITLE_WITH_TEXTS; }
+    void makeVisible() override {}
+};
+
+TEST(TitleRegion, TheArtWithItsTextsIsShownWhenThePlatformHasIt) {
+    freshGame(1920, 1080);
+    struct Case {
+        bool hasTitle;
+        std::string version;
+        std::vector<std::string> images;
+        int texts;
+    };
+    // With the picture and this version: one picture. Without the picture, or with another
+    // version than the one drawn into it: the art and its four texts.
+    for (const Case& c : {Case{true, VERSION_TEXT, {TITLE_WITH_TEXTS}, 0},
+                          Case{false, VERSION_TEXT, {"IW_IMAGE"}, 4},
+                          Case{true, "Version 9.9  ", {"IW_IMAGE"}, 4}}) {
+        SCOPED_TRACE(c.version + (c.hasTitle ? " with the picture" : " without it"));
+        GLOBAL.versionText = c.version;
+        ArtCanvas canvas;
+        canvas.hasTitle = c.hasTitle;
+        drawTitleRegion(canvas);
+        EXPECT_EQ(canvas.fills, 1);
+        EXPECT_EQ(canvas.images, c.images);
+        EXPECT_EQ(canvas.texts, c.texts);
+    }
+}
+
+}  // namespace
+}  // namespace tc::test

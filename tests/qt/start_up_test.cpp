@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPainter>
 #include <fstream>
 #include <string>
 
 #include "display/announce_draw.h"
 #include "display/metrics.h"
+#include "platform/qt/packed_picture.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_items.h"
@@ -40,6 +42,23 @@ TEST(qtStartUp, PackedTitleArtIsTheBitmapToThePixel) {
     }
     EXPECT_EQ(drawn.copy(10, 10, bitmap.width(), bitmap.height()), bitmap);
     EXPECT_FALSE(hasPackedPicture("NO_SUCH_PICTURE"));
+}
+
+// The title art with its texts, drawn while the program was built, is what the title would draw
+// now with the same fonts: to the pixel.
+TEST(qtStartUp, TitleArtWithItsTextsIsTheDrawingToThePixel) {
+    QFile file(QStringLiteral(TURFCLASH_TITLE_ART));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QImage built = unpackPicture(file.readAll());
+    ASSERT_FALSE(built.isNull()) << "made where the program's fonts are set up";
+
+    tc::test::freshGame(1920, 1080);
+    GLOBAL.versionText = VERSION_TEXT;
+    QImage drawn(built.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    ImageCanvas canvas(&drawn);
+    drawTitleArt(canvas, 0, 0);
+    EXPECT_EQ(built, drawn);
 }
 
 TEST(qtStartUp, TitleRegionKeptAsStepsShowsWhatItsPictureWould) {

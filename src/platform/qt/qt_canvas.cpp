@@ -1,11 +1,11 @@
 #include "platform/qt/qt_canvas.h"
 
+#include "platform/qt/packed_picture.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QResource>
-#include <zlib.h>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
@@ -163,11 +163,13 @@ int ImageCanvas::textWidth(const std::string& s, const FontSpec& font) {
 
 void ImageCanvas::image(const std::string& resource, int x, int y) {
     if (!drawable()) return;
-    const QImage& img = imageResource(resource);
-    if (img.isNull()) return;
     QPainter p(image_);
-    p.drawImage(QPoint(x, y), img);
+    if (drawPackedPicture(p, resource, x, y)) return;
+    const QImage& img = imageResource(resource);
+    if (!img.isNull()) p.drawImage(QPoint(x, y), img);
 }
+
+bool ImageCanvas::hasImage(const std::string& resource) { return hasPackedPicture(resource); }
 
 void ImageCanvas::makeVisible() { showNow(view_); }
 
@@ -214,7 +216,7 @@ int RecordedCanvas::textWidth(const std::string& s, const FontSpec& font) {
 }
 
 void RecordedCanvas::image(const std::string& resource, int x, int y) {
-    // A picture kept packed is inflated band by band whenever it is drawn, so no decoded copy
+    // A picture kept packed is unpacked band by band whenever it is drawn, so no decoded copy
     // is held; another picture is decoded once and shared with the cache.
     if (hasPackedPicture(resource)) {
         keep([x, y, resource](QPainter& p) { drawPackedPicture(p, resource, x, y); });
@@ -225,6 +227,8 @@ void RecordedCanvas::image(const std::string& resource, int x, int y) {
     keep([x, y, img](QPainter& p) { p.drawImage(QPoint(x, y), img); });
 }
 
+bool RecordedCanvas::hasImage(const std::string& resource) { return hasPackedPicture(resource); }
+
 void RecordedCanvas::makeVisible() { showNow(view_); }
 
 void RecordedCanvas::play(QPainter& p) const {
@@ -233,63 +237,6 @@ void RecordedCanvas::play(QPainter& p) const {
         step(p);
         p.restore();
     }
-}
-
-namespace {
-
-// The bytes of a packed picture resource, or empty.
-QByteArray packedBytes(const std::string& name) {
-    QResource res(QStringLiteral(":/images/") + toQString(name) + QStringLiteral(".tcz"));
-    if (!res.isValid()) return {};
-    if (res.compressionAlgorithm() == QResource::NoCompression)  // seen in place, not copied
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(res.data()),
-                                       static_cast<qsizetype>(res.size()));
-    return res.uncompressedData();
-}
-
-bool packedHeader(const QByteArray& b, int& w, int& h) {
-    if (b.size() < 9 || !b.startsWith("TCZ1")) return false;
-    const auto* d = reinterpret_cast<const uchar*>(b.constData());
-    w = d[4] | (d[5] << 8);
-    h = d[6] | (d[7] << 8);
-    return w > 0 && h > 0;
-}
-
-}  // namespace
-
-bool hasPackedPicture(const std::string& name) {
-    int w = 0, h = 0;
-    return packedHeader(packedBytes(name), w, h);
-}
-
-bool drawPackedPicture(QPainter& p, const std::string& name, int x, int y) {
-    const QByteArray bytes = packedBytes(name);
-    int w = 0, h = 0;
-    if (!packedHeader(bytes, w, h)) return false;
-    // The deflated rows without the zlib wrapper around them: its checksum would cost as much
-    // again as inflating, and a damaged picture only draws wrong.
-    if (bytes.size() < 8 + 2) return false;
-    z_stream zs{};
-    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return false;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData() + 8 + 2));
-    zs.avail_in = static_cast<uInt>(bytes.size() - 8 - 2);
-    constexpr int BAND = 32;  // rows inflated and drawn at a time
-    const int rowBytes = 3 * w;
-    std::vector<uchar> band(static_cast<std::size_t>(rowBytes) * BAND);
-    for (int top = 0; top < h; top += BAND) {
-        const int rows = std::min(BAND, h - top);
-        zs.next_out = band.data();
-        zs.avail_out = static_cast<uInt>(rowBytes * rows);
-        while (zs.avail_out > 0) {
-            const int rc = inflate(&zs, Z_SYNC_FLUSH);
-            if (rc != Z_OK && rc != Z_STREAM_END) break;
-            if (rc == Z_STREAM_END) break;
-        }
-        if (zs.avail_out != 0) break;  // a damaged picture: what was whole is drawn
-        p.drawImage(QPoint(x, y + top), QImage(band.data(), w, rows, rowBytes, QImage::Format_RGB888));
-    }
-    inflateEnd(&zs);
-    return true;
 }
 
 const QImage& imageResource(const std::string& name) {

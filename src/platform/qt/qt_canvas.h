@@ -55,6 +55,7 @@ public:
     void text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour) override;
     int textWidth(const std::string& s, const FontSpec& font) override;
     void image(const std::string& resource, int x, int y) override;
+    bool hasImage(const std::string& resource) override;
     void makeVisible() override;
 
 private:
@@ -81,6 +82,7 @@ public:
     void text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour) override;
     int textWidth(const std::string& s, const FontSpec& font) override;
     void image(const std::string& resource, int x, int y) override;
+    bool hasImage(const std::string& resource) override;
     void makeVisible() override;
 
     // Draws every step so far, in order, each with the painter as it was given.
@@ -92,13 +94,6 @@ private:
     QWidget* view_ = nullptr;
     int lineWidth_ = 1;
 };
-
-// A picture kept packed in the program, ":/images/<NAME>.tcz": "TCZ1", the width and the
-// height as 16-bit little-endian numbers, then the RGB rows from the top, deflated (zlib).
-// Drawn band by band as it is inflated, so no decoded copy of the whole is held. False when
-// there is no such picture.
-bool hasPackedPicture(const std::string& name);
-bool drawPackedPicture(QPainter& p, const std::string& name, int x, int y);
 
 // An image resource by name: ":/images/<NAME>.png", else ".bmp". A null image when neither
 // exists. Loaded once.
