@@ -71,6 +71,14 @@ private:
             return 0xFF000000u | (QRgb(p[0]) << 16) | (QRgb(p[1]) << 8) | QRgb(p[2]);
     }
 
+    // Many pixels alike, two at a time.
+    static void fill(QRgb* out, std::ptrdiff_t length, QRgb px) {
+        const std::uint64_t two = (std::uint64_t(px) << 32) | px;
+        std::ptrdiff_t i = 0;
+        for (; i + 2 <= length; i += 2) std::memcpy(out + i, &two, sizeof two);
+        if (i < length) out[i] = px;
+    }
+
     template <int CHANNELS>
     bool rowOf(QRgb* out, const QRgb* above) {
         const uchar* at = at_;
@@ -95,10 +103,19 @@ private:
                 if (end - at < CHANNELS) return false;
                 const QRgb px = pixel<CHANNELS>(at);
                 at += CHANNELS;
-                for (QRgb* o = out; o < out + length; ++o) *o = px;
+                fill(out, length, px);
             } else if (kind == LITERAL) {
                 if ((end - at) / CHANNELS < length) return false;
-                for (QRgb* o = out; o < out + length; ++o, at += CHANNELS) *o = pixel<CHANNELS>(at);
+                QRgb* o = out;
+                if constexpr (CHANNELS == 3) {
+                    // Four bytes read at a time while a fourth byte follows the pixel.
+                    for (; o < out + length && end - at >= 4; ++o, at += 3) {
+                        std::uint32_t v;
+                        std::memcpy(&v, at, 4);  // r g b and the next byte, lowest first
+                        *o = 0xFF000000u | (__builtin_bswap32(v) >> 8);
+                    }
+                }
+                for (; o < out + length; ++o, at += CHANNELS) *o = pixel<CHANNELS>(at);
             } else {
                 return false;
             }

@@ -181,6 +181,7 @@ void RecordedCanvas::keep(std::function<void(QPainter&)> step) {
 }
 
 void RecordedCanvas::fillRect(int x1, int y1, int x2, int y2, Rgb colour) {
+    if (steps_.empty()) firstFill_ = spanOf(x1, y1, x2, y2);
     keep([=](QPainter& p) { stepFillRect(p, x1, y1, x2, y2, colour); });
 }
 

@@ -87,10 +87,14 @@ public:
 
     // Draws every step so far, in order, each with the painter as it was given.
     void play(QPainter& p) const;
+    // Whether the first step fills all of rect (opaque, as every colour here is): what lay
+    // there before is drawn over anyway.
+    bool firstStepFills(const QRect& rect) const { return !steps_.empty() && firstFill_.contains(rect); }
 
 private:
     void keep(std::function<void(QPainter&)> step);
     std::vector<std::function<void(QPainter&)>> steps_;
+    QRect firstFill_;
     QWidget* view_ = nullptr;
     int lineWidth_ = 1;
 };

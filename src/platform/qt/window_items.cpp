@@ -80,12 +80,16 @@ void ItemButton::paintEvent(QPaintEvent* e) {
 }
 
 QSize ItemButton::sizeHint() const {
+    if (measured_.isValid() && measuredText_ == text() && measuredFont_ == font()) return measured_;
     QFontMetrics fm(font());
     QString label = text();
     label.replace(QLatin1String("&&"), QLatin1String("&"));
     int w = fm.horizontalAdvance(label) + 2 * fm.averageCharWidth() + 8;
     int h = fm.height() + 10;
-    return QSize(std::max(w, h), h);
+    measured_ = QSize(std::max(w, h), h);
+    measuredText_ = text();
+    measuredFont_ = font();
+    return measured_;
 }
 
 // ---- GraphicsRegion --------------------------------------------------------------------------
@@ -119,7 +123,9 @@ void GraphicsRegion::paintEvent(QPaintEvent* e) {
         p.drawImage(e->rect(), image_, e->rect());
         return;
     }
-    p.fillRect(e->rect(), background_);
+    // A drawing that begins by filling the region (the title's does) needs no background
+    // under it: a full-screen fill fewer at every paint.
+    if (!steps_.firstStepFills(e->rect())) p.fillRect(e->rect(), background_);
     p.setClipRect(e->rect());
     steps_.play(p);
 }
@@ -144,7 +150,12 @@ struct ItemLayout::Line {
 
 namespace {
 
-int standardPixelSize() { return std::max(1, QFontInfo(ItemLayout::standardFont()).pixelSize()); }
+// The standard font is set in pixels, so its size is known without loading it; one given in
+// points is measured.
+int standardPixelSize() {
+    const QFont standard = ItemLayout::standardFont();
+    return std::max(1, standard.pixelSize() > 0 ? standard.pixelSize() : QFontInfo(standard).pixelSize());
+}
 
 // Text for a read-only box: the file's CR LF line ends as plain new lines, up to a NUL.
 QString boxText(const std::string& s) {

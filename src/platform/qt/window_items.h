@@ -61,6 +61,11 @@ protected:
 
 private:
     QColor flat_;
+    // The size last measured, with the label and font it was measured for: a layout asks
+    // again and again, and measuring shapes the label each time.
+    mutable QSize measured_;
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
 };
 
 // A graphics region: a QImage shown as it is, drawn through its canvas; mouse presses are
