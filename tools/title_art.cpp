@@ -1,14 +1,17 @@
-// Makes the title art with its texts drawn on it, run while the program is built: the title
-// window then shows one picture instead of laying out four lines of stretched italics at every
-// start. It draws with the program's own font configuration and fonts, exactly as the program
-// would, and packs the result (see src/platform/qt/packed_picture.h).
+// Draws the title window's texts ahead, run while the program is built, so the title window
+// shows without loading a font:
+//   - ART.tcr, the title art with its texts drawn on it (see src/platform/qt/packed_picture.h);
+//   - TEXTS.tcx, the measurements and button labels of the title window, recorded while it is
+//     built and painted once here (see src/platform/qt/text_cache.h).
+// Both are drawn with the program's own font configuration and fonts, exactly as the program
+// would draw them.
 //
-//   turfclash-title-art OUT.tcr
+//   turfclash-title-art ART.tcr TEXTS.tcx
 //
-// Where the program's fonts cannot be set up, OUT is left empty and the program draws the texts
-// itself. A text reaching outside the art fails the build: the picture would lose it.
+// Where the program's fonts cannot be set up, both are left empty and the program draws the
+// texts itself. A text reaching outside the art fails the build: the picture would lose it.
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,9 @@
 #include "platform/qt/font_setup.h"
 #include "platform/qt/packed_picture.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/text_cache.h"
+#include "program/main.h"
 #include "state/global.h"
 
 namespace {
@@ -33,16 +39,16 @@ bool write(const char* path, const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT.tcr\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s ART.tcr TEXTS.tcx\n", argv[0]);
         return 2;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const bool ownFonts = tc::qt::useOwnFontSetup();
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (!ownFonts) {
         std::fprintf(stderr, "turfclash-title-art: the program's fonts are not set up; the title draws its texts\n");
-        return write(argv[1], {}) ? 0 : 1;
+        return write(argv[1], {}) && write(argv[2], {}) ? 0 : 1;
     }
 
     tc::Global& g = tc::GLOBAL;
@@ -63,6 +69,23 @@ int main(int argc, char** argv) {
             }
     if (!write(argv[1], tc::qt::packPicture(drawn.copy(art)))) {
         std::fprintf(stderr, "turfclash-title-art: %s cannot be written\n", argv[1]);
+        return 1;
+    }
+
+    // The title window, built and painted once with the style and standard font the program's
+    // windows have, every measurement and label recorded.
+    tc::qt::QtPlatform platform;
+    g.screenWidth = 1920;
+    g.screenHeight = 1080;
+    tc::qt::text::startRecording();
+    {
+        const tc::Window title = tc::titleWindow();
+        tc::qt::ModalWindow window(title);
+        window.resize(title.width, title.height);
+        window.grab();
+    }
+    if (!write(argv[2], tc::qt::text::save())) {
+        std::fprintf(stderr, "turfclash-title-art: %s cannot be written\n", argv[2]);
         return 1;
     }
     return 0;

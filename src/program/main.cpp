@@ -23,30 +23,7 @@ void SETUP() {
     computeMetrics();
 }
 
-void INITIAL_WINDOW() {
-    Global& g = GLOBAL;
-    Window w;
-    w.caption = " by Quillmark";
-    w.style.borderless = true;
-    w.style.noCaption = true;
-    w.width = g.screenWidth;
-    w.height = g.screenHeight;
-    w.x = 0;
-    w.y = 0;
-    w.background = g.colourBlack;
-    Items items;
-    items.region(g.screenWidth, static_cast<int>(0.85 * g.screenHeight),
-                 [](Canvas& c) { drawTitleRegion(c); });
-    items.pageBreak().font("arial", 1.1).centre();
-    items.button("RULES", CB_RULES, &g.colourMenuButton).text("  ");
-    items.button("Men", CB_MEN, &g.colourMenuButton).tab().text("   ");
-    items.button("Settings", CB_SETTINGS, &g.colourGrass).tab(2);
-    items.button("Archived Games", CB_REPLAY, &g.colourFirstDownLine).tab();
-    items.button("Play a New Game", CB_NEWGAME, &g.colourGrass).tab(2);
-    items.button("QUIT", CB_QUIT, &g.colourRed);
-    w.items = std::move(items.items);
-    platform().showModal(w);
-}
+void INITIAL_WINDOW() { platform().showModal(titleWindow()); }
 
 // Opens the two record files of a new game and writes the draw log's header. A file that
 // cannot be opened is named in a message window and no game starts.
@@ -89,6 +66,31 @@ bool openNewGameFiles() {
 }
 
 }  // namespace
+
+Window titleWindow() {
+    Global& g = GLOBAL;
+    Window w;
+    w.caption = " by Quillmark";
+    w.style.borderless = true;
+    w.style.noCaption = true;
+    w.width = g.screenWidth;
+    w.height = g.screenHeight;
+    w.x = 0;
+    w.y = 0;
+    w.background = g.colourBlack;
+    Items items;
+    items.region(g.screenWidth, static_cast<int>(0.85 * g.screenHeight),
+                 [](Canvas& c) { drawTitleRegion(c); });
+    items.pageBreak().font("arial", 1.1).centre();
+    items.button("RULES", CB_RULES, &g.colourMenuButton).text("  ");
+    items.button("Men", CB_MEN, &g.colourMenuButton).tab().text("   ");
+    items.button("Settings", CB_SETTINGS, &g.colourGrass).tab(2);
+    items.button("Archived Games", CB_REPLAY, &g.colourFirstDownLine).tab();
+    items.button("Play a New Game", CB_NEWGAME, &g.colourGrass).tab(2);
+    items.button("QUIT", CB_QUIT, &g.colourRed);
+    w.items = std::move(items.items);
+    return w;
+}
 
 void MAIN() {
     Global& g = GLOBAL;

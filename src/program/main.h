@@ -2,7 +2,12 @@
 // window loop until QUIT.
 #pragma once
 
+#include "platform/platform.h"
+
 namespace tc {
+
+// The title window: the title region above the menu buttons, as the screen size says.
+Window titleWindow();
 
 // Runs the program on the platform already installed (setPlatform). Returns when QUIT is
 // pressed.

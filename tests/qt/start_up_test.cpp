@@ -15,6 +15,8 @@
 #include "platform/qt/packed_picture.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/text_cache.h"
+#include "program/main.h"
 #include "platform/qt/window_items.h"
 #include "state/global.h"
 #include "support/test_support.h"
@@ -59,6 +61,29 @@ TEST(qtStartUp, TitleArtWithItsTextsIsTheDrawingToThePixel) {
     ImageCanvas canvas(&drawn);
     drawTitleArt(canvas, 0, 0);
     EXPECT_EQ(built, drawn);
+}
+
+// The title window's measurements and labels kept while the program was built answer every
+// question the window asks, and show it exactly as measuring and drawing them would.
+TEST(qtStartUp, KeptTextsShowTheTitleWindowAsDrawingThemWould) {
+    tc::test::freshGame(1920, 1080);
+    GLOBAL.versionText = VERSION_TEXT;
+    QtPlatform platform;  // the style and standard font the program's windows have
+    auto shot = [] {
+        const Window title = titleWindow();
+        ModalWindow window(title);
+        window.resize(title.width, title.height);
+        return window.grab().toImage();
+    };
+    text::forget();
+    const QImage drawn = shot();
+    QFile file(QStringLiteral(TURFCLASH_TITLE_TEXTS));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(text::load(file.readAll())) << "made where the program's fonts are set up";
+    const QImage kept = shot();
+    EXPECT_EQ(text::misses(), 0) << "the title window asked for text that was not kept";
+    EXPECT_EQ(kept, drawn);
+    text::forget();
 }
 
 TEST(qtStartUp, TitleRegionKeptAsStepsShowsWhatItsPictureWould) {

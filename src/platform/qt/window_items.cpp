@@ -1,5 +1,7 @@
 #include "platform/qt/window_items.h"
 
+#include "platform/qt/text_cache.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFontInfo>
@@ -33,16 +35,15 @@ TextRun::TextRun(const QString& text, const QFont& font, QColor colour, QWidget*
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize TextRun::sizeHint() const {
-    QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(text_), fm.height());
-}
+QSize TextRun::sizeHint() const { return QSize(text::advance(font(), text_), text::height(font())); }
 
 void TextRun::paintEvent(QPaintEvent*) {
+    // Blanks alone draw nothing (the game spaces its lines with them).
+    if (text_.trimmed().isEmpty()) return;
     QPainter p(this);
     p.setFont(font());
     p.setPen(colour_);
-    p.drawText(QPoint(0, QFontMetrics(font()).ascent()), text_);
+    p.drawText(QPoint(0, text::ascent(font())), text_);
 }
 
 // ---- ItemButton ------------------------------------------------------------------------------
@@ -72,20 +73,27 @@ void ItemButton::paintEvent(QPaintEvent* e) {
         p.setPen(QPen(QColor(40, 40, 40), 1, Qt::DotLine));
         p.drawRect(r.adjusted(2, 2, -2, -2));
     }
-    p.setFont(font());
-    p.setPen(isEnabled() ? QColor(Qt::black) : QColor(110, 110, 110));
     QString label = text();
     label.replace(QLatin1String("&&"), QLatin1String("&"));
+    if (isEnabled() && !isDown()) {
+        // The label as kept, drawn inside the border and focus mark.
+        const QImage kept = text::label(font(), label, fill, size());
+        if (!kept.isNull()) {
+            p.drawImage(QPoint(text::LABEL_INSET, text::LABEL_INSET), kept);
+            return;
+        }
+    }
+    p.setFont(font());
+    p.setPen(isEnabled() ? QColor(Qt::black) : QColor(110, 110, 110));
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, label);
 }
 
 QSize ItemButton::sizeHint() const {
     if (measured_.isValid() && measuredText_ == text() && measuredFont_ == font()) return measured_;
-    QFontMetrics fm(font());
     QString label = text();
     label.replace(QLatin1String("&&"), QLatin1String("&"));
-    int w = fm.horizontalAdvance(label) + 2 * fm.averageCharWidth() + 8;
-    int h = fm.height() + 10;
+    int w = text::advance(font(), label) + 2 * text::averageCharWidth(font()) + 8;
+    int h = text::height(font()) + 10;
     measured_ = QSize(std::max(w, h), h);
     measuredText_ = text();
     measuredFont_ = font();
@@ -218,7 +226,7 @@ void ItemLayout::build(const std::vector<Item>& items) {
                 line_->empty = false;
                 break;
             case Item::Kind::Tab:
-                line_->box->addSpacing(4 * QFontMetrics(font_).averageCharWidth());
+                line_->box->addSpacing(4 * text::averageCharWidth(font_));
                 line_->empty = false;
                 break;
             case Item::Kind::NewLine:
@@ -331,7 +339,7 @@ void ItemLayout::addText(const std::string& text) {
             startLine();
         } else if (c == QLatin1Char('\t')) {
             flush();
-            line_->box->addSpacing(4 * QFontMetrics(font_).averageCharWidth());
+            line_->box->addSpacing(4 * text::averageCharWidth(font_));
             line_->empty = false;
         } else if (c != QLatin1Char('\r')) {
             run += c;
