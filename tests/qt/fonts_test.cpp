@@ -47,9 +47,10 @@ namespace {
 
 TEST(qtFonts, TheProgramsOwnConfigurationIsInUse) {
     // Set up before the tests' QApplication, as the program does it; the game's fonts are
-    // installed wherever the tests run.
-    ASSERT_TRUE(qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"));
-    EXPECT_TRUE(qEnvironmentVariableIsEmpty("TURFCLASH_SYSTEM_FONTS"));
+    // installed wherever the tests run. Only an environment that chooses fontconfig's
+    // configuration itself keeps the system's.
+    for (const char* chosen : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "TURFCLASH_SYSTEM_FONTS"})
+        if (!qEnvironmentVariableIsEmpty(chosen)) GTEST_SKIP() << chosen << " is set";
     EXPECT_TRUE(ownFontSetupInUse());
     EXPECT_TRUE(useOwnFontSetup()) << "a second set-up leaves the first in place";
 }

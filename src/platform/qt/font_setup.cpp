@@ -92,17 +92,16 @@ bool hasFamilies(FcConfig* config, std::initializer_list<const char*> families) 
     return ok;
 }
 
-}  // namespace
-
-namespace {
 bool ownSetupInUse = false;
+
 }  // namespace
 
 bool ownFontSetupInUse() { return ownSetupInUse; }
 
 bool useOwnFontSetup() {
     if (ownSetupInUse) return true;
-    if (std::getenv("FONTCONFIG_FILE") || std::getenv("TURFCLASH_SYSTEM_FONTS")) return false;
+    for (const char* chosen : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "TURFCLASH_SYSTEM_FONTS"})
+        if (std::getenv(chosen)) return false;
     FcConfig* config = FcConfigCreate();
     if (!config) return false;
     const auto* xml = reinterpret_cast<const FcChar8*>(ownFontConfigXml().c_str());

@@ -12,7 +12,7 @@ namespace tc::qt {
 // Makes the game's own configuration fontconfig's current one. Call it before the first font is
 // used (before QApplication, or at least before any text is measured or drawn). Nothing is
 // changed, and the system's configuration is used as before, when:
-//   - FONTCONFIG_FILE or TURFCLASH_SYSTEM_FONTS is set in the environment;
+//   - FONTCONFIG_FILE, FONTCONFIG_PATH or TURFCLASH_SYSTEM_FONTS is set in the environment;
 //   - the configuration cannot be built, or a face the game draws with is not found through it.
 // Returns true when the game's configuration is in use (at once when it already is).
 bool useOwnFontSetup();
