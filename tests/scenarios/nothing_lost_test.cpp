@@ -16,28 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string OPENING = R"(
-seed 7
-autook on
-draw 0.9 0.9
-press "Play a New Game"
-press "Start the Scrimmage"
-)";
-
 // One play (a quarterback run), then the offense is ready for play 2 when the game is left.
-const std::string ONE_PLAY_THEN_EXIT = OPENING + R"(
-press "Then Click Here to CALL THE PLAY"
-press "Q"
-draw 0.0
-press "Click When Done"
-click 4 8 right
-draw 0.0
-click 4 11 left
-click 9 11 right
-click 9 12 left
-click 6 11 right
-draw 0.4
-click 4 11 left
+const std::string ONE_PLAY_THEN_EXIT = OPENING + QB_RUN_PLAY + R"(
 press "Line Up For Next Play"
 press "Then Click Here to CALL THE PLAY"
 press "EXIT"

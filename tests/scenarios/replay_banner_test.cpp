@@ -11,28 +11,8 @@ namespace {
 
 // In each of two plays the quarterback runs and is driven back a square ("Ballcarrier Driven
 // Back 1 Space"); then the game is left and archived as "two".
-const std::string ONE_PLAY = R"(
-press "Then Click Here to CALL THE PLAY"
-press "Q"
-draw 0.0
-press "Click When Done"
-click 4 8 right
-draw 0.0
-click 4 11 left
-click 9 11 right
-click 9 12 left
-click 6 11 right
-draw 0.4
-click 4 11 left
-press "Line Up For Next Play"
-)";
-const std::string TWO_PLAYS = R"(
-seed 7
-autook on
-draw 0.9 0.9
-press "Play a New Game"
-press "Start the Scrimmage"
-)" + ONE_PLAY + ONE_PLAY + R"(
+const std::string ONE_PLAY = QB_RUN_PLAY + "press \"Line Up For Next Play\"\n";
+const std::string TWO_PLAYS = OPENING + ONE_PLAY + ONE_PLAY + R"(
 press "EXIT"
 field 1 "two"
 press "SAVE"

@@ -11,25 +11,7 @@ namespace {
 
 // One play: the quarterback runs and is driven back a square; then the offense is ready
 // for play 2 when the game is left and archived as "ext".
-const std::string ONE_PLAY = R"(
-seed 7
-autook on
-draw 0.9 0.9
-press "Play a New Game"
-press "Start the Scrimmage"
-press "Then Click Here to CALL THE PLAY"
-press "Q"
-draw 0.0
-press "Click When Done"
-click 4 8 right
-draw 0.0
-click 4 11 left
-click 9 11 right
-click 9 12 left
-click 6 11 right
-draw 0.4
-click 4 11 left
-)";
+const std::string ONE_PLAY = OPENING + QB_RUN_PLAY;
 
 const std::string ARCHIVE_AFTER_PLAY_ONE = ONE_PLAY + R"(
 press "Line Up For Next Play"

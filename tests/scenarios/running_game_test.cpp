@@ -7,15 +7,6 @@
 namespace tc::test {
 namespace {
 
-// RED wins the toss and attacks East from its 20 (scrimCol 5).
-const std::string OPENING = R"(
-seed 7
-autook on
-draw 0.9 0.9
-press "Play a New Game"
-press "Start the Scrimmage"
-)";
-
 // Lineup refusals, an ineligible back, and a run by the tailback that is tackled on the
 // line to gain: a first down.
 const std::string FIRST_DOWN_RUN = OPENING + R"(

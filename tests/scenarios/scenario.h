@@ -14,6 +14,32 @@
 
 namespace tc::test {
 
+// A new game from seed 7: RED wins the toss and attacks East from its 20 (scrimCol 5).
+inline const std::string OPENING = R"(
+seed 7
+autook on
+draw 0.9 0.9
+press "Play a New Game"
+press "Start the Scrimmage"
+)";
+
+// One play from the play-call bar: the quarterback runs and is driven back a square
+// ("Ballcarrier Driven Back 1 Space"); it ends at the tackle, the end-of-play bar waiting.
+inline const std::string QB_RUN_PLAY = R"(
+press "Then Click Here to CALL THE PLAY"
+press "Q"
+draw 0.0
+press "Click When Done"
+click 4 8 right
+draw 0.0
+click 4 11 left
+click 9 11 right
+click 9 12 left
+click 6 11 right
+draw 0.4
+click 4 11 left
+)";
+
 struct Scenario {
     TempDir dir;
     headless::HeadlessPlatform platform;

@@ -44,25 +44,7 @@ std::vector<std::pair<std::string, std::string>> barNotes(const Scenario& s) {
 
 TEST(SituationLine, EveryLiveBarCarriesItAndATackleIsTold) {
     Scenario s;
-    s.run(R"(
-seed 7
-autook on
-draw 0.9 0.9
-press "Play a New Game"
-press "Start the Scrimmage"
-press "Then Click Here to CALL THE PLAY"
-press "Q"
-draw 0.0
-press "Click When Done"
-click 4 8 right
-draw 0.0
-click 4 11 left
-click 9 11 right
-click 9 12 left
-click 6 11 right
-draw 0.4
-click 4 11 left
-)");
+    s.run(OPENING + QB_RUN_PLAY);
     const auto notes = barNotes(s);
     int bars = 0;
     for (const auto& w : s.platform.windows) bars += w.isBar;

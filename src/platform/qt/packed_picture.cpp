@@ -135,17 +135,20 @@ QImage::Format formatFor(int channels) {
     return channels == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
 }
 
-// The bytes of a picture resource, seen in place when the resource is stored as it is.
 QByteArray resourceBytes(const std::string& name) {
-    QResource res(QStringLiteral(":/images/") + QString::fromStdString(name) + QStringLiteral(".tcr"));
+    return resourceInPlace(QStringLiteral(":/images/") + QString::fromStdString(name) + QStringLiteral(".tcr"));
+}
+
+}  // namespace
+
+QByteArray resourceInPlace(const QString& path) {
+    QResource res(path);
     if (!res.isValid()) return {};
     if (res.compressionAlgorithm() == QResource::NoCompression)
         return QByteArray::fromRawData(reinterpret_cast<const char*>(res.data()),
                                        static_cast<qsizetype>(res.size()));
     return res.uncompressedData();
 }
-
-}  // namespace
 
 QByteArray packPicture(const QImage& image) {
     const int channels = image.hasAlphaChannel() ? 4 : 3;

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <string>
 
 class QPainter;
@@ -30,6 +31,10 @@ QImage unpackPicture(const QByteArray& packed);
 // Draws the picture band by band at (x, y). A damaged picture draws what was whole before the
 // damage; false when the bytes are not a picture of this form at all or are damaged.
 bool drawPacked(QPainter& p, const QByteArray& packed, int x, int y);
+
+// The bytes of a resource, seen in place (not copied) when it is stored as it is; empty when
+// there is no such resource.
+QByteArray resourceInPlace(const QString& path);
 
 // The same for the picture resource of that name.
 bool hasPackedPicture(const std::string& name);

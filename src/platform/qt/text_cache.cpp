@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QIODevice>
 #include <QPainter>
-#include <QResource>
 
 #include "platform/qt/font_setup.h"
 #include "platform/qt/packed_picture.h"
@@ -189,13 +188,8 @@ int misses() { return store().misses; }
 bool loadKept() {
     if (store().loaded) return true;
     if (!ownFontSetupInUse()) return false;
-    QResource res(QStringLiteral(":/text/title.tcx"));
-    if (!res.isValid()) return false;
-    const QByteArray bytes = res.compressionAlgorithm() == QResource::NoCompression
-                                 ? QByteArray::fromRawData(reinterpret_cast<const char*>(res.data()),
-                                                           static_cast<qsizetype>(res.size()))
-                                 : res.uncompressedData();
-    return load(QByteArray(bytes.constData(), bytes.size()));
+    const QByteArray bytes = resourceInPlace(QStringLiteral(":/text/title.tcx"));
+    return !bytes.isEmpty() && load(bytes);
 }
 
 }  // namespace tc::qt::text
