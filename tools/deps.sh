@@ -1,7 +1,7 @@
 # Installs the Debian packages the project needs, when any is missing (as root or through sudo).
 # Sourced by ./play and ./test.
 TURFCLASH_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev libgtest-dev libbenchmark-dev \
-fonts-liberation fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev"
+fonts-liberation fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev dpkg-dev"
 
 turfclash_install_deps() {
     local missing=()

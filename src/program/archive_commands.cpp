@@ -12,7 +12,8 @@ namespace tc {
 namespace {
 
 bool isCommand(const std::string& a) {
-    for (const char* c : {"--list", "--box-score", "--play-by-play", "--check", "--help", "-h"})
+    for (const char* c : {"--list", "--box-score", "--play-by-play", "--check", "--help", "-h",
+                          "--version"})
         if (a == c) return true;
     return false;
 }
@@ -84,6 +85,7 @@ std::string commandLineHelp() {
            "  --check NAME         replays the game unseen: \"ok\", or where it stops and why\n"
            "  --check --all        the same for every archived game\n"
            "  --help               this text\n"
+           "  --version            the program's name and version\n"
            "\n"
            "Exit status: 0 when all is well, 1 when a game is missing or does not replay,\n"
            "2 when the options are wrong.\n";
@@ -94,6 +96,14 @@ int runArchiveCommand(const std::vector<std::string>& args, std::ostream& out, s
     const std::string& cmd = args[0];
     if (cmd == "--help" || cmd == "-h") {
         out << commandLineHelp();
+        return 0;
+    }
+    if (cmd == "--version") {
+        if (args.size() != 1) {
+            err << "turfclash: --version takes nothing more\n\n" << commandLineHelp();
+            return 2;
+        }
+        out << "turfclash " << TURFCLASH_VERSION << "\n";
         return 0;
     }
     if (cmd == "--play-by-play" && args.size() == 1) {
