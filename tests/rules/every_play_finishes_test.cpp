@@ -108,7 +108,7 @@ TEST_F(EveryPlayFinishes, ADiagonalStepCostsTwoSquaresWhenTheRulesLookForAMove) 
     EXPECT_TRUE(sideCanMove(g));
     g.squaresRemaining = 1;
     io.script(0.5);
-    passStuckTurns(g, io, true);
+    passStuckTurns(g, io);
     EXPECT_TRUE(g.redToMove);
     EXPECT_EQ(io.drawsTaken(), 1);
 }
@@ -148,7 +148,7 @@ TEST_F(EveryPlayFinishes, WhenNobodyCanMoveTheBallIsDeadWhereItLies) {
     g.looseBall = true;
     g.ballCol = 9;
     g.ballRow = 8;
-    passStuckTurns(g, io, true);
+    passStuckTurns(g, io);
     EXPECT_TRUE(g.playOver);
     EXPECT_FALSE(g.turnover);
     EXPECT_EQ(rtrim(g.bannerText), "No Side Can Move: Dead Ball");
