@@ -333,10 +333,11 @@ public:
 
 // Neither side can move: the ball is dead where it is, and the end-of-play bar is shown as
 // after a tackle, whether this is found inside a click or as a turn begins. A ball in the air
-// falls incomplete. A carrier is downed where he stands and counted as a tackle there counts
-// him (an interceptor too: the offense's pass, no yards). A loose ball stays with the side that
-// fumbled it, where it lies, as though one of its own had fallen on it: the fumble is counted,
-// not lost, with the offense's gain to the spot, and in an end zone it scores as such.
+// falls incomplete. A carrier is downed where he stands and counted as a tackle there would
+// count him (an interceptor too: the offense's pass, no yards). A loose ball stays with the
+// side that fumbled it, where it lies, as though one of its own had fallen on it: the fumble
+// is counted, not lost, with the offense's gain to the spot, and in an end zone it scores as
+// such.
 void deadBallNoMoves(Global& g, RulesIO& io) {
     g.playOver = true;
     g.bannerText = banner("No Side Can Move: Dead Ball");
