@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "program/silent_replay.h"
-#include "records/game_files.h"
-#include "records/lines.h"
 #include "scenarios/scenario.h"
 #include "selfplay.h"
 
@@ -37,16 +35,14 @@ struct PlayedGame {
     }
 };
 
-// The game just played (in "new game/", or archived as `archivedName`) replayed unseen passes
-// through the states of the live game at every end of a play and of the game, with its play
-// numbers.
-void expectReplaysAsPlayed(const PlayedGame& played, const std::string& archivedName = "") {
+// The game just played, replayed unseen from "new game/", passes through the states of the
+// live game at every end of a play and of the game, with its play numbers.
+void expectReplaysAsPlayed(const PlayedGame& played) {
     std::vector<selfplay::Snapshot> replayed;
-    const ReplayOutcome out =
-        replaySilently(archivedName, archivedName.empty(), [&replayed](ReplayStep step) {
-            if (step != ReplayStep::Event)
-                replayed.push_back({true, GLOBAL.playNumber, selfplay::snapshotGame()});
-        });
+    const ReplayOutcome out = replayCurrentGameSilently([&replayed](ReplayStep step) {
+        if (step != ReplayStep::Event)
+            replayed.push_back({true, GLOBAL.playNumber, selfplay::snapshotGame()});
+    });
     EXPECT_TRUE(out.ok) << out.problem;
     ASSERT_EQ(replayed.size(), played.live.size());
     for (std::size_t k = 0; k < replayed.size(); ++k) {
@@ -72,35 +68,32 @@ std::vector<std::string> recordLines(const std::string& record, const std::strin
 
 TEST(EveryPlayEnds, ASafetyFoundWhereNobodyCanMoveEndsTheGame) {
     PlayedGame p;
-    p.run(fixture("safety_where_nobody_can_move.txt"));
+    p.run(fixture("safety_where_nobody_can_move.txt") + R"(
+state
+press "Return to Locker Room"
+press "Exit Without Saving"
+press "QUIT"
+)");
     const Scenario& s = p.s;
-    // The script ends where a person is asked; the game's files are in "new game/", or archived
-    // if the computer answered the archive question.
-    std::string archived;
-    if (s.file("new game/game.txt").empty()) {
-        const std::vector<std::string> names = listArchivedGames();
-        ASSERT_EQ(names.size(), 1u) << s.all();
-        archived = rtrim(names[0]);
-    }
-    auto gameFile = [&](const std::string& suffix) {
-        return archived.empty() ? s.file("new game/" + suffix)
-                                : s.file("archived games/" + archived + "_" + suffix);
-    };
-    const int over = s.find("field-message \"GAME OVER !  YELLOW Team Wins\"");
+    ASSERT_TRUE(s.quit) << s.all();
+    const int snap = s.find("> press \"Click When Done\"", s.find("> click 1 8 left"));
+    ASSERT_GE(snap, 0);
+    const int over = s.find("field-message \"GAME OVER !  YELLOW Team Wins\"", snap);
     ASSERT_GE(over, 0) << s.all();
     EXPECT_EQ(s.transcript()[over + 1], "banner \"SAFETY !\"");
-    // Nothing of a next play: no lineup, no call, no snap.
-    for (int i = over; i < static_cast<int>(s.transcript().size()); ++i) {
-        EXPECT_EQ(s.transcript()[i].find("Line Up Men"), std::string::npos) << s.transcript()[i];
-        EXPECT_EQ(s.transcript()[i].find("CALL THE PLAY"), std::string::npos) << s.transcript()[i];
-    }
+    EXPECT_EQ(s.transcript()[over + 2],
+              "bar \"GAME OVER !  YELLOW Team Wins\" buttons \"Return to Locker Room\"");
+    // Nothing of a next play: the game is over where the ball went dead.
+    EXPECT_EQ(s.find("bar \"OFFENSE:  Line Up Men\" buttons \"RULES\" \"Men\" \"Then Click Here to CALL THE PLAY\" \"EXIT\"", snap), -1);
+    EXPECT_GE(s.find("window \" Archive Game ?\" | \"If you want to archive this game for future replay,\" | \"enter a name for the game (40 characters max).\" | \"Name:\" buttons \"SAVE\" \"Exit Without Saving\"", over), 0);
     // The game-over bar's records and the finished game's box score, as at a tackle.
-    const std::string record = gameFile("game.txt");
+    const std::string record = s.file("new game/game.txt");
     ASSERT_NE(record.rfind("End Play #"), std::string::npos) << record;
-    EXPECT_EQ(record.substr(record.rfind("End Play #")), "End Play #    9\nScore          safety\n");
-    EXPECT_EQ(gameFile("boxScore.txt").rfind(" Yellow Team Wins with safety", 0), 0u)
-        << gameFile("boxScore.txt");
-    expectReplaysAsPlayed(p, archived);
+    EXPECT_EQ(record.substr(record.rfind("defReady")),
+              "defReady    T\nexitPlay    T\nEnd Play #    3\nScore          safety\n");
+    EXPECT_EQ(s.file("new game/boxScore.txt").rfind(" Yellow Team Wins with safety   \n Number of Plays = 3\n", 0), 0u)
+        << s.file("new game/boxScore.txt");
+    expectReplaysAsPlayed(p);
 }
 
 TEST(EveryPlayEnds, ADeadBallFoundAsATurnBeginsEndsThePlayWithItsBarAndTheNextPlayIsNumberedOn) {
