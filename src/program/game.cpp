@@ -419,6 +419,12 @@ restart:
         }
         PHASE_STEPS(g, gameRules());
         if (gameEventObserver) gameEventObserver("steps");
+        // A ball gone dead in an end zone as a turn began ends the game as a score at a
+        // tackle does.
+        if (g.gameOver) {
+            if (endOfGame()) continue;
+            return;
+        }
         if (!g.playOver) continue;
         if (startInstantReplay()) goto restart;
         endInstantReplay();

@@ -27,6 +27,25 @@ int offenseDirection(const Global& g) { return g.offenseEastward ? 1 : -1; }
 // The box score counts live play only.
 bool live(const Global& g) { return !g.replayMode; }
 
+// The offense's quarterback has fumbled in this play: he holds the ball no more and is never
+// set again (games recorded before that mend keep their own rule).
+bool quarterbackFumbled(const Global& g) {
+    return g.turnsMayPass && g.fumbler != 0 && g.fumbler == offenseQB(g);
+}
+
+// What the first two turns of a pass play do for the quarterback, whatever their clicks move:
+// in the offense's first turn he takes the ball, in the defense's first turn he is set.
+void quarterbackTakesTheBall(Global& g) {
+    if (g.passPlay && g.turnNo == 0 && !quarterbackFumbled(g)) g.manWithBall = offenseQB(g);
+}
+void quarterbackSets(Global& g) {
+    if (g.passPlay && g.turnNo == 1 && !quarterbackFumbled(g)) {
+        g.qbSet = true;
+        g.completionEvent = false;
+        g.interceptionEvent = false;
+    }
+}
+
 // A quarterback tackled (or fumbling) on a pass play before any pass was thrown is a sack,
 // which the box score counts as a run.
 bool isSack(const Global& g, int carrier) {
@@ -58,6 +77,29 @@ struct PendingCounts {
     }
 };
 
+// The box score where a fumble's play ends (W and E: the end zones' columns): the fumble,
+// whether it was lost, and for the offense's fumble the catch of a caught pass and, when the
+// offense kept the ball, the gain to where the ball lies (at most to a goal line) as a run or
+// a pass.
+void countFumbleEnd(Global& g, bool lost, int W, int E) {
+    if (!live(g)) return;
+    const int f = sideSlot(g.fumbler);
+    g.fumbles[f] += 1;
+    if (lost) g.fumblesLost[f] += 1;
+    if (!isOffense(g, g.fumbler)) return;
+    int spot = g.ballCol;
+    if (spot < W + 1) spot = W + 1;
+    if (spot > E - 1) spot = E - 1;
+    const int gain = 2 * (spot - g.scrimCol) * offenseDirection(g);
+    const int o = offenseSlot(g);
+    if (g.runPlay || g.fumbleAfterSack) {
+        if (!lost) g.runningYards[o] += gain;
+    } else if (g.passPlay) {
+        g.passesCompleted[o] += 1;
+        if (!lost) g.passingYards[o] += gain;
+    }
+}
+
 // A man takes the fumbled ball: the play is over.
 void recoverFumble(Global& g, RulesIO& io, int man, bool immediately) {
     g.manWithBall = man;
@@ -67,24 +109,7 @@ void recoverFumble(Global& g, RulesIO& io, int man, bool immediately) {
     g.turnover = defenseGotIt;
     int W = 0, E = 0;
     DEADBALL_IN_ENDZONE(g, io, g.ballCol, W, E);
-    if (live(g) && g.fumbler != 0) {
-        const int f = sideSlot(g.fumbler);
-        g.fumbles[f] += 1;
-        if (sideSlot(man) != f) g.fumblesLost[f] += 1;
-        if (isOffense(g, g.fumbler)) {
-            int spot = g.ballCol;
-            if (spot < W + 1) spot = W + 1;
-            if (spot > E - 1) spot = E - 1;
-            const int gain = 2 * (spot - g.scrimCol) * offenseDirection(g);
-            const int o = offenseSlot(g);
-            if (g.runPlay || g.fumbleAfterSack) {
-                if (!defenseGotIt) g.runningYards[o] += gain;
-            } else if (g.passPlay) {
-                g.passesCompleted[o] += 1;
-                if (!defenseGotIt) g.passingYards[o] += gain;
-            }
-        }
-    }
+    if (g.fumbler != 0) countFumbleEnd(g, sideSlot(man) != sideSlot(g.fumbler), W, E);
     if (!g.gameOver) {
         const char* who = defenseGotIt ? "Defense" : "Offense";
         io.playEnded(std::string(who) + (immediately ? " Immediately Recovers Fumble" : " Recovers Fumble"));
@@ -276,9 +301,9 @@ void endTurn(Global& g, RulesIO& io) {
     g.turnNo += 1;
     g.redToMove = !g.redToMove;
     if (g.offenseToMove && g.scramble) {
-        // The quarterback sets again after his scramble turn.
+        // The quarterback sets again after his scramble turn, unless he fumbled in it.
         g.scrambleLimit = 0;
-        g.qbSet = true;
+        if (!quarterbackFumbled(g)) g.qbSet = true;
         g.bannerText = std::string(41, ' ');
         g.scrambleSpent = true;
     }
@@ -306,10 +331,14 @@ public:
     void pause(double) override {}
 };
 
-// Neither side can move: the ball is dead where the carrier stands (a ball in the air falls
-// incomplete; a loose ball stays with the offense where it lies). showBar: the end-of-play bar
-// is shown, as after a tackle.
-void deadBallNoMoves(Global& g, RulesIO& io, bool showBar) {
+// Neither side can move: the ball is dead where it is, and the end-of-play bar is shown as
+// after a tackle, whether this is found inside a click or as a turn begins. A ball in the air
+// falls incomplete. A carrier is downed where he stands and counted as a tackle there would
+// count him (an interceptor too: the offense's pass, no yards). A loose ball stays with the
+// side that fumbled it, where it lies, as though one of its own had fallen on it: the fumble
+// is counted, not lost, with the offense's gain to the spot, and in an end zone it scores as
+// such.
+void deadBallNoMoves(Global& g, RulesIO& io) {
     g.playOver = true;
     g.bannerText = banner("No Side Can Move: Dead Ball");
     if (g.ballInAir) {
@@ -317,32 +346,43 @@ void deadBallNoMoves(Global& g, RulesIO& io, bool showBar) {
         g.incompletePass = true;
         g.manWithBall = 0;
         g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
-        if (showBar) io.playEnded("Incomplete Pass");
+        io.playEnded("Incomplete Pass");
         return;
     }
     const int carrier = g.manWithBall;
     if (carrier != 0) {
         g.ballCol = g.manCol[carrier];
         g.ballRow = g.manRow[carrier];
-        if (live(g) && isOffense(g, carrier)) {
+        const bool sack = isSack(g, carrier);
+        if (live(g)) {
             const int o = offenseSlot(g);
             const int gain = 2 * (g.ballCol - g.scrimCol) * offenseDirection(g);
-            if (g.runPlay || isSack(g, carrier)) {
+            if (g.passPlay && !sack) {
+                g.passes[o] += 1;
+                if (isOffense(g, carrier)) {
+                    g.passesCompleted[o] += 1;
+                    g.passingYards[o] += gain;
+                }
+            } else {
                 g.runs[o] += 1;
                 g.runningYards[o] += gain;
-            } else if (g.passPlay) {
-                g.passes[o] += 1;
-                g.passesCompleted[o] += 1;
-                g.passingYards[o] += gain;
             }
         }
+        // Counted here, as at a tackle: a score now adds no catch or interception again.
+        g.passCompleted = false;
+        g.passIntercepted = false;
     }
+    const bool loose = g.looseBall && g.fumbler != 0;
     g.looseBall = false;
     g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
     if (g.turnover) g.ballSpot += g.offenseEastward ? -2 : 2;
     int W = 0, E = 0;
+    // A loose ball is judged as held by the side that fumbled it.
+    if (loose) g.manWithBall = g.fumbler;
     DEADBALL_IN_ENDZONE(g, io, g.ballCol, W, E);
-    if (!g.gameOver && showBar) io.playEnded("Dead Ball");
+    g.manWithBall = carrier;
+    if (loose) countFumbleEnd(g, false, W, E);
+    if (!g.gameOver) io.playEnded("Dead Ball");
 }
 
 }  // namespace
@@ -394,17 +434,29 @@ bool sideCanMove(Global& g) {
     return false;
 }
 
-void passStuckTurns(Global& g, RulesIO& io, bool showBar) {
+void passStuckTurns(Global& g, RulesIO& io) {
     if (!g.turnsMayPass) return;
     for (int passed = 0; g.playActive && !g.playOver && !g.gameOver && !sideCanMove(g);
          ++passed) {
         // Both sides have had a fresh turn and still nobody can move.
         if (passed == 2) {
-            deadBallNoMoves(g, io, showBar);
+            deadBallNoMoves(g, io);
             return;
         }
         const bool red = g.redToMove;
+        // The passed turn does for the play what a turn whose clicks moved nobody does: the
+        // quarterback of a pass play takes the ball in the offense's first turn and is set in
+        // the defense's, the ball goes with its carrier, the carrier is revealed in time.
+        quarterbackSets(g);
+        quarterbackTakesTheBall(g);
+        if (g.manWithBall != 0) {
+            g.ballCol = g.manCol[g.manWithBall];
+            g.ballRow = g.manRow[g.manWithBall];
+        }
         endTurn(g, io);
+        g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
+        if (g.turnover) g.ballSpot += g.offenseEastward ? -2 : 2;
+        if (g.runPlay ? g.turnNo >= 4 : g.turnNo >= 2) g.carrierRevealed = true;
         g.bannerText = banner(red ? "RED cannot move: turn passes" : "YELLOW cannot move: turn passes");
         if (g.ballInAir) passInFlight(g, io);
     }
@@ -417,14 +469,8 @@ void ACTION(Global& g, RulesIO& io) {
     const bool rc = g.rightClick;
     bool invalid = false;
 
-    // On a pass play the quarterback holds the ball until he throws, unless he has fumbled it
-    // (games recorded before that mend keep their own rule).
-    const bool qbLostBall = g.turnsMayPass && g.fumbler == offenseQB(g);
-    if (g.passPlay && g.turnNo == 1 && !qbLostBall) {
-        g.qbSet = true;
-        g.completionEvent = false;
-        g.interceptionEvent = false;
-    }
+    // On a pass play the quarterback holds the ball until he throws, unless he has fumbled it.
+    quarterbackSets(g);
 
     if (rc) {
         // A: selection
@@ -437,7 +483,7 @@ void ACTION(Global& g, RulesIO& io) {
         // B: the throw, when one is awaited
         if (g.pass) {
             throwPass(g, io, jc, ic);
-            passStuckTurns(g, io, true);
+            passStuckTurns(g, io);
         }
     } else {
         // C: a placement or a move of the selected man
@@ -490,7 +536,7 @@ void ACTION(Global& g, RulesIO& io) {
             if (g.halfBlocked) io.resultSound("miss");
             g.blockMade = g.halfBlocked = false;
             // 8
-            if (g.passPlay && g.turnNo == 0 && !qbLostBall) g.manWithBall = offenseQB(g);
+            quarterbackTakesTheBall(g);
             // 9
             if (g.tackleMade) {
                 tackleConsequences(g, io, counts);
@@ -543,7 +589,7 @@ void ACTION(Global& g, RulesIO& io) {
             // 17
             if (g.ballInAir) passInFlight(g, io);
             // A side left without any move it may make passes its turn.
-            passStuckTurns(g, io, true);
+            passStuckTurns(g, io);
         }
     }
     g.jclick = jc;

@@ -22,8 +22,8 @@ bool sideCanMove(Global& g);
 
 // In games that allow it, a side that cannot move passes its turn (the next allotment is
 // drawn as at any turn's end) and the banner says so; when both sides have had a fresh turn
-// and nobody can move, the ball is dead where the carrier stands. showBar: a dead ball shows
-// the end-of-play bar (inside a click, as a tackle does).
-void passStuckTurns(Global& g, RulesIO& io, bool showBar);
+// and nobody can move, the ball is dead where the carrier stands: the play ends with its
+// end-of-play bar as at a tackle (io.playEnded), or with the game when that is a score.
+void passStuckTurns(Global& g, RulesIO& io);
 
 }  // namespace tc

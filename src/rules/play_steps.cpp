@@ -91,8 +91,9 @@ void PHASE_STEPS(Global& g, RulesIO& io) {
         g.redToMove = !g.redToMove;
     }
     // A turn that begins with nothing its side may move passes at once. A dead ball found
-    // here shows no bar: the next lineup follows.
-    passStuckTurns(g, io, false);
+    // here ends the play as a tackle does: its bar, or the game when the ball lies in an end
+    // zone.
+    passStuckTurns(g, io);
 }
 
 void END_OF_PLAY(Global& g, RulesIO& io) {

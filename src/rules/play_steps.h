@@ -9,7 +9,9 @@ struct Global;
 class RulesIO;
 
 // After every event that is not a field click: the lineup accepted, the play called, the
-// snap (first allotment), the scramble draw, the throw chosen, a completion or interception.
+// snap (first allotment), the scramble draw, the throw chosen, a completion or interception;
+// then a turn that begins with nothing its side may move passes (and a dead ball ends the play,
+// or the game when it is a score).
 void PHASE_STEPS(Global& g, RulesIO& io);
 // The play is over: possession, downs, the new line of scrimmage and the next lineup.
 void END_OF_PLAY(Global& g, RulesIO& io);

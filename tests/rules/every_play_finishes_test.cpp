@@ -4,6 +4,8 @@
 // their own and played with SilentRules and scripted draws.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -108,7 +110,7 @@ TEST_F(EveryPlayFinishes, ADiagonalStepCostsTwoSquaresWhenTheRulesLookForAMove) 
     EXPECT_TRUE(sideCanMove(g));
     g.squaresRemaining = 1;
     io.script(0.5);
-    passStuckTurns(g, io, true);
+    passStuckTurns(g, io);
     EXPECT_TRUE(g.redToMove);
     EXPECT_EQ(io.drawsTaken(), 1);
 }
@@ -148,12 +150,121 @@ TEST_F(EveryPlayFinishes, WhenNobodyCanMoveTheBallIsDeadWhereItLies) {
     g.looseBall = true;
     g.ballCol = 9;
     g.ballRow = 8;
-    passStuckTurns(g, io, true);
+    passStuckTurns(g, io);
     EXPECT_TRUE(g.playOver);
     EXPECT_FALSE(g.turnover);
     EXPECT_EQ(rtrim(g.bannerText), "No Side Can Move: Dead Ball");
     EXPECT_EQ(g.ballSpot, 40 + 2 * (9 - g.scrimCol));
     EXPECT_EQ(io.drawsTaken(), 2);
+}
+
+TEST_F(EveryPlayFinishes, ADeadBallCountsAsATackleOfItsCarrierOrALooseBallAsItsOwnSideSRecovery) {
+    // RED attacks East from its 40 (scrimCol 5): a column is worth 2 yards from column 5. Both
+    // sides draw 0 squares: the ball is dead where it is after two passed turns.
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        int runs, runYards, passes, completed, passYards;  // RED's
+        std::array<int, 2> fumbles, lost;                  // RED, YELLOW
+        bool safety;
+    };
+    auto passPlay = [this] {
+        g.runPlay = false;
+        g.passPlay = true;
+        g.passZone = 5;
+    };
+    auto thrown = [this, passPlay] {
+        passPlay();
+        g.passThrown = true;
+        g.throwTurn = 1;
+    };
+    auto carrier = [this](int man, int col, int row) {
+        place(man, col, row);
+        g.manWithBall = man;
+    };
+    auto loose = [this](int fumbler, int col, int row) {
+        g.fumbler = fumbler;
+        g.looseBall = true;
+        g.manWithBall = 0;
+        g.ballCol = col;
+        g.ballRow = row;
+    };
+    const Case cases[] = {
+        {"a run's carrier", [&] { carrier(9, 9, 8); }, 1, 8, 0, 0, 0, {0, 0}, {0, 0}, false},
+        {"the quarterback holding the ball: a sack, counted as a run",
+         [&] {
+             passPlay();
+             carrier(8, 3, 8);
+         },
+         1, -4, 0, 0, 0, {0, 0}, {0, 0}, false},
+        {"a receiver after the catch",
+         [&] {
+             thrown();
+             g.passCompleted = true;
+             carrier(2, 12, 4);
+         },
+         0, 0, 1, 1, 14, {0, 0}, {0, 0}, false},
+        {"an interceptor: the offense's pass, no yards",
+         [&] {
+             thrown();
+             g.passIntercepted = true;
+             g.turnover = true;
+             carrier(21, 10, 8);
+         },
+         0, 0, 1, 0, 0, {0, 0}, {0, 0}, false},
+        {"a loose ball the runner fumbled: kept, with the gain to where it lies",
+         [&] { loose(9, 9, 4); }, 0, 8, 0, 0, 0, {1, 0}, {0, 0}, false},
+        {"a loose ball a receiver fumbled: the catch and the gain",
+         [&] {
+             thrown();
+             loose(2, 12, 4);
+         },
+         0, 0, 0, 1, 14, {1, 0}, {0, 0}, false},
+        {"a loose ball the interceptor fumbled: YELLOW's fumble, kept",
+         [&] {
+             thrown();
+             g.turnover = true;
+             loose(21, 10, 4);
+         },
+         0, 0, 0, 0, 0, {0, 1}, {0, 0}, false},
+        {"a loose ball in the end zone of the side that fumbled it: a safety",
+         [&] {
+             g.scrimLine = 4;  // RED's own end zone: columns 3 and below
+             loose(9, 2, 8);
+         },
+         0, -2, 0, 0, 0, {1, 0}, {0, 0}, true},
+    };
+    const Global start = g;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g = start;
+        g.minSquares = 0;
+        g.maxSquares = 3;
+        g.turnNo = 3;
+        c.setUp();
+        turn(true, 0);
+        io.script(0.0);
+        io.script(0.0);
+        passStuckTurns(g, io);
+        ASSERT_TRUE(g.playOver);
+        EXPECT_EQ(rtrim(g.bannerText), c.safety ? "SAFETY !" : "No Side Can Move: Dead Ball");
+        EXPECT_EQ(g.runs[0], c.runs);
+        EXPECT_EQ(g.runningYards[0], c.runYards);
+        EXPECT_EQ(g.passes[0], c.passes);
+        EXPECT_EQ(g.passesCompleted[0], c.completed);
+        EXPECT_EQ(g.passingYards[0], c.passYards);
+        EXPECT_EQ((std::array<int, 2>{g.fumbles[0], g.fumbles[1]}), c.fumbles);
+        EXPECT_EQ((std::array<int, 2>{g.fumblesLost[0], g.fumblesLost[1]}), c.lost);
+        EXPECT_EQ(g.runs[1] + g.passes[1] + g.passesCompleted[1], 0);
+        EXPECT_EQ(g.gameOver, c.safety);
+        if (c.safety) {
+            EXPECT_FALSE(g.redWon);
+            EXPECT_EQ(g.scoreType, "safety   ");
+        }
+        // Counted once: a score ending the game now adds no catch or interception again.
+        EXPECT_FALSE(g.passCompleted);
+        EXPECT_FALSE(g.passIntercepted);
+    }
 }
 
 TEST_F(EveryPlayFinishes, ASideThatCanStillMoveKeepsItsTurn) {
