@@ -349,9 +349,8 @@ namespace {
 
 bool prepareReplay(const std::string& name) {
     Global& g = GLOBAL;
-    // The files are those of the name's exact bytes: a name that is not text, or too long,
-    // must never find another game's files under its cut form. The cut form is what is shown.
-    const std::string files = name;
+    // The files are found by the name's exact bytes: a name that is not whole text, or too
+    // long, must never find another game's files under its cut form, which is only shown.
     const std::string entry = cutName(name, NAME_LENGTH);
     g.gameName = paddedName(entry);
     closeReplayFiles();
@@ -376,9 +375,9 @@ bool prepareReplay(const std::string& name) {
     };
 
     // An archived game is read in place; a missing file is reported, never created.
-    if (!log.open(entryPath(files, SUFFIXES[1]), RecordFile::Mode::Existing))
+    if (!log.open(entryPath(name, SUFFIXES[1]), RecordFile::Mode::Existing))
         return refuse(" Problem Opening File", log.error().message());
-    if (!record.open(entryPath(files, SUFFIXES[0]), RecordFile::Mode::Existing))
+    if (!record.open(entryPath(name, SUFFIXES[0]), RecordFile::Mode::Existing))
         return refuse(" Problem Opening File", record.error().message());
     FileError damage;
     if (!textOnly(log, damage) || !textOnly(record, damage))
