@@ -1,7 +1,11 @@
 #include "program/archive_commands.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "program/playbyplay.h"
 #include "program/silent_replay.h"
+#include "records/archive_ops.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"
@@ -18,6 +22,59 @@ bool isCommand(const std::string& a) {
     return false;
 }
 
+// The options Qt itself takes from the command line of the game's window, with the number of
+// values each takes after it.
+int qtOption(const std::string& a) {
+    for (const char* o : {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+                          "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-style",
+                          "-stylesheet", "-session", "-display", "-geometry"})
+        if (a == o) return 1;
+    for (const char* o : {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"})
+        if (a == o) return 0;
+    return -1;
+}
+
+// Arguments the game's window can start with are none, or only Qt's own options: the index
+// of the first that is not (args.size() when all are).
+std::size_t firstWrongWindowArgument(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const int values = qtOption(args[i]);
+        if (values < 0 || args.size() - i - 1 < static_cast<std::size_t>(values)) return i;
+        i += static_cast<std::size_t>(values);
+    }
+    return args.size();
+}
+
+// A file of an archived game, found by the name's exact bytes.
+std::string gameFile(const std::string& name, const std::string& suffix) {
+    return ARCHIVE_DIR + "/" + name + suffix;
+}
+
+// A change to the archive that a stopped program left half done is finished before the
+// archive is read, as the game's next start would finish it: the command then reads what
+// the game will show. Only the copy that holds the data folder may; otherwise it is said.
+void finishPendingChange(std::ostream& err) {
+    if (!archiveChangePending()) return;
+    long owner = 0;
+    const bool mine = holdDataFolder(owner);
+    if (mine && recoverArchive()) {
+        err << "turfclash: a change to the archive that was stopped half way was finished first\n";
+    } else {
+        err << "turfclash: a change to the archive that was stopped half way is still pending (\""
+            << ARCHIVE_JOURNAL << "\"); "
+            << (mine ? "it could not be finished: what it names may be missing or out of place\n"
+                     : "the copy of TURFCLASH that uses this folder finishes it\n");
+    }
+    if (mine) releaseDataFolder();
+}
+
+// "new game/" holds no game: neither a game record nor a draw log.
+bool noCurrentGame() {
+    std::error_code ec;
+    return !std::filesystem::exists(newGamePath("game.txt"), ec) &&
+           !std::filesystem::exists(newGamePath("rNumbers.txt"), ec);
+}
+
 bool archived(const std::string& name) {
     for (const std::string& n : listArchivedGames())
         if (n == name) return true;
@@ -31,7 +88,7 @@ int notArchived(const std::string& name, std::ostream& err) {
 }
 
 int boxScore(const std::string& name, std::ostream& out, std::ostream& err) {
-    const std::string path = archivedPath(name, "_boxScore.txt");
+    const std::string path = gameFile(name, "_boxScore.txt");
     std::vector<std::string> file;
     if (!readAllLines(path, file)) {
         err << "turfclash: " << path
@@ -45,9 +102,21 @@ int boxScore(const std::string& name, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// The story's text; a game refused before its first play has no text but the refusal, which
+// the error line says once.
+void storyText(const GameStory& story, std::ostream& out) {
+    const ReplayOutcome& r = story.outcome;
+    const std::string refusal = r.problem + "\n";
+    const bool refusedOnly = !r.ok && !r.noPlays && r.play == 0 && story.drives.empty() &&
+                             story.text.size() >= refusal.size() &&
+                             story.text.compare(story.text.size() - refusal.size(),
+                                                refusal.size(), refusal) == 0;
+    if (!refusedOnly) out << story.text;
+}
+
 int playByPlay(const std::string& name, std::ostream& out, std::ostream& err) {
     const GameStory story = tellGame(name);
-    out << story.text;
+    storyText(story, out);
     if (story.outcome.ok) return 0;
     if (story.outcome.noPlays) return 0;
     err << "turfclash: " << name << ": " << story.outcome.problem << "\n";
@@ -92,7 +161,15 @@ std::string commandLineHelp() {
 }
 
 int runArchiveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || !isCommand(args[0])) return -1;
+    if (args.empty() || !isCommand(args[0])) {
+        const std::size_t wrong = firstWrongWindowArgument(args);
+        if (wrong == args.size()) return -1;
+        // Nothing is opened or created for an option the program does not know.
+        err << "turfclash: " << (qtOption(args[wrong]) > 0 ? "a value is missing after" : "unknown option")
+            << " \"" << args[wrong] << "\"\n\n"
+            << commandLineHelp();
+        return 2;
+    }
     const std::string& cmd = args[0];
     if (cmd == "--help" || cmd == "-h") {
         out << commandLineHelp();
@@ -108,11 +185,16 @@ int runArchiveCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     if (cmd == "--play-by-play" && args.size() == 1) {
         // The game just finished, in "new game/".
+        finishPendingChange(err);
+        if (noCurrentGame()) {
+            err << "turfclash: no game in progress (" << NEW_GAME_DIR << "/ is empty)\n";
+            return 1;
+        }
         SilentPlatform silent;
         setPlatform(&silent);
         const GameStory story = tellCurrentGame();
         setPlatform(nullptr);
-        out << story.text;
+        storyText(story, out);
         if (story.outcome.ok) return 0;
         err << "turfclash: " << NEW_GAME_DIR << ": " << story.outcome.problem << "\n";
         return 1;
@@ -125,6 +207,7 @@ int runArchiveCommand(const std::vector<std::string>& args, std::ostream& out, s
         return 2;
     }
 
+    finishPendingChange(err);
     SilentPlatform silent;
     setPlatform(&silent);
     int status = 0;

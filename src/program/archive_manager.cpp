@@ -136,7 +136,15 @@ void deleteGame(const std::string& entry) {
     // cannot be erased the game stays whole rather than losing its other files; a stop in
     // the middle is finished at the next start.
     std::string problem;
-    if (runArchiveOperation(deleteSteps(entry), problem)) return;
+    if (runArchiveOperation(deleteSteps(entry), problem)) {
+        // Deleted; a file the game had that could not be removed is no longer listed anywhere.
+        if (!problem.empty())
+            alertWindow(" Files Left Behind",
+                        {"The game " + quotedName(entry) + " was deleted, but not all of its files:",
+                         problem, "Remove them by hand."},
+                        1.25);
+        return;
+    }
     alertWindow(" Game Not Deleted",
                 {"The game " + quotedName(entry) + " could not be deleted:", problem,
                  "It is still in the archive, unchanged."},
@@ -197,8 +205,8 @@ void renameGame(const std::string& entry) {
         nameNotChanged(entry, {"Another archived game is called " + quotedName(newName) + "."});
         return;
     }
-    for (const char* suffix : {SUFFIXES[1], SUFFIXES[2]}) {
-        const std::string taken = entryPath(newName, suffix);
+    for (const std::string& suffix : archivedGameSuffixes()) {
+        const std::string taken = entryPath(newName, suffix.c_str());
         if (fs::exists(fs::symlink_status(taken, ec))) {
             nameNotChanged(entry, {"The archive already holds a file \"" + taken + "\"."});
             return;
@@ -341,6 +349,8 @@ namespace {
 
 bool prepareReplay(const std::string& name) {
     Global& g = GLOBAL;
+    // The files are found by the name's exact bytes: a name that is not whole text, or too
+    // long, must never find another game's files under its cut form, which is only shown.
     const std::string entry = cutName(name, NAME_LENGTH);
     g.gameName = paddedName(entry);
     closeReplayFiles();
@@ -365,9 +375,9 @@ bool prepareReplay(const std::string& name) {
     };
 
     // An archived game is read in place; a missing file is reported, never created.
-    if (!log.open(entryPath(entry, SUFFIXES[1]), RecordFile::Mode::Existing))
+    if (!log.open(entryPath(name, SUFFIXES[1]), RecordFile::Mode::Existing))
         return refuse(" Problem Opening File", log.error().message());
-    if (!record.open(entryPath(entry, SUFFIXES[0]), RecordFile::Mode::Existing))
+    if (!record.open(entryPath(name, SUFFIXES[0]), RecordFile::Mode::Existing))
         return refuse(" Problem Opening File", record.error().message());
     FileError damage;
     if (!textOnly(log, damage) || !textOnly(record, damage))

@@ -20,8 +20,8 @@ bool CB_NOREPLAY();
 // False when the user went back to the title window (gameName blank, replayMode off).
 bool GETGAME();
 
-// Prepares the archived game called name (an entry of the archive list; only its first 40
-// characters are used) for a replay and runs the Replay Options window. True when ready as
+// Prepares the archived game called name (an entry of the archive list: its files are found by
+// the name's exact bytes; gameName and the messages show its first 40 characters) for a replay and runs the Replay Options window. True when ready as
 // above; false, with both record files closed, when the game cannot be replayed or the user
 // chose "Don't Replay". A damaged game is refused with a message window and left unchanged.
 bool prepareReplay(const std::string& name);

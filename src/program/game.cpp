@@ -9,6 +9,7 @@
 #include "program/callbacks.h"
 #include "program/cointoss.h"
 #include "program/game_rules.h"
+#include "program/main.h"
 #include "records/archive_ops.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
@@ -156,6 +157,9 @@ void archiveDialog() {
 bool extendGame() {
     Global& g = GLOBAL;
     g.extendRequested = false;
+    // "new game/" is written afresh: only by the copy that holds the data folder, and never
+    // over a game a save stopped half way still has to move.
+    if (!newGameFolderReady()) return false;
     std::vector<std::string> draws = drawLog().lines();
     std::vector<std::string> record = gameRecord().lines();
     // The exit line goes, and the blank lines after it: the game goes on from before it.

@@ -25,24 +25,35 @@ void SETUP() {
 
 void INITIAL_WINDOW() { platform().showModal(titleWindow()); }
 
-// Opens the two record files of a new game and writes the draw log's header. A file that
-// cannot be opened is named in a message window and no game starts.
 void folderInUse(long owner) {
     alertWindow(" Data Folder In Use",
-                {"Another copy of TURFCLASH (process " + std::to_string(owner) +
-                     ") is using this data folder.",
+                {"Another copy of TURFCLASH" +
+                     (owner > 0 ? " (process " + std::to_string(owner) + ")" : std::string()) +
+                     " is using this data folder.",
                  "Only one copy at a time can record games in it, so no game starts."},
                 1.2);
 }
 
+// Opens the two record files of a new game and writes the draw log's header. A file that
+// cannot be opened is named in a message window and no game starts.
 bool openNewGameFiles() {
     Global& g = GLOBAL;
-    ensureGameDirectories();
-    long owner = 0;
-    if (!holdDataFolder(owner)) {
-        folderInUse(owner);
+    // Limits the settings window never leaves come from a "settings.txt" edited by hand: the
+    // draw log would record them with a game no side could play as meant.
+    if (!playableSquareLimits(g.minSquares, g.maxSquares)) {
+        alertWindow(" Squares per Turn",
+                    {"The limits on squares per turn in \"" + SETTINGS_FILE + "\" are " +
+                         std::to_string(g.minSquares) + " to " + std::to_string(g.maxSquares) + ":",
+                     g.maxSquares < 1 ? "with a maximum of " + std::to_string(g.maxSquares) +
+                                            " no man could ever move."
+                     : g.minSquares > g.maxSquares ? "the minimum is above the maximum."
+                                                   : "each must be a number from 0 to 99.",
+                     "Correct them in Settings; no game starts until then."},
+                    1.2);
         return false;
     }
+    ensureGameDirectories();
+    if (!newGameFolderReady()) return false;
     clearRecordWriteFailed();
     for (RecordFile* f : {&drawLog(), &gameRecord()}) f->close();
     const std::string logPath = newGamePath("rNumbers.txt");
@@ -66,6 +77,25 @@ bool openNewGameFiles() {
 }
 
 }  // namespace
+
+bool newGameFolderReady() {
+    long owner = 0;
+    if (!holdDataFolder(owner)) {
+        folderInUse(owner);
+        return false;
+    }
+    // A save stopped half way is finished first when it can be; while it cannot, the game it
+    // saves is still in "new game/" and would be lost under a new one.
+    if (!archiveChangePending() || recoverArchive() || !pendingChangeUsesNewGame()) return true;
+    alertWindow(" Archive Not Repaired",
+                {"A save that was stopped half way could not be finished yet.",
+                 "The game it saves is still in \"new game/\", and a new game would be",
+                 "written over it, so none starts.",
+                 "Make \"" + ARCHIVE_DIR + "\" writable (or free disk space), then try again.",
+                 "The file \"" + ARCHIVE_JOURNAL + "\" says what is left to do."},
+                1.2);
+    return false;
+}
 
 Window titleWindow() {
     Global& g = GLOBAL;

@@ -9,6 +9,11 @@ namespace tc {
 // The title window: the title region above the menu buttons, as the screen size says.
 Window titleWindow();
 
+// Before "new game/" is written afresh (a new game, or an archived game extended): this copy
+// must hold the data folder, and no save stopped half way may still need the game there (it
+// is finished first when it can be). False, said in a message window, when not.
+bool newGameFolderReady();
+
 // Runs the program on the platform already installed (setPlatform). Returns when QUIT is
 // pressed.
 void MAIN();

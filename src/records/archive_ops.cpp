@@ -1,7 +1,8 @@
 #include "records/archive_ops.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,10 +29,14 @@ const std::string JOURNAL_END = "end";
 // The three files of a game, in the order a save moves them.
 const char* const SAVE_SUFFIXES[3] = {"_boxScore.txt", "_game.txt", "_rNumbers.txt"};
 const char* const NEW_FILES[3] = {"boxScore.txt", "game.txt", "rNumbers.txt"};
-// ... and the order a rename moves them and a delete removes them: the game record first,
-// so that a game stops being listed before it loses any other file.
-const char* const GAME_SUFFIXES[3] = {"_game.txt", "_rNumbers.txt", "_boxScore.txt"};
+// ... and every file of an archived game, in the order a rename moves them and a delete
+// removes them: the game record first, so that a game stops being listed before it loses any
+// other file. The play-by-play and the drive chart are saved from the archive window.
+const std::vector<std::string> GAME_SUFFIXES = {"_game.txt", "_rNumbers.txt", "_boxScore.txt",
+                                                " play-by-play.txt", " drive chart.png"};
 const std::string ASIDE = ".replaced";
+// What replaceFileLines writes before it renames the file into place.
+const std::string TEMP = ".tmp";
 
 ArchiveFiles defaultFiles;
 ArchiveFiles* current = &defaultFiles;
@@ -198,15 +203,20 @@ bool runArchiveOperation(const std::vector<ArchiveStep>& steps, std::string& pro
         problem = "the archive journal could not be written: " + why + ".";
         return false;
     }
+    std::string leftBehind;  // files late removals could not remove
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const ArchiveStep& s = steps[i];
         why.clear();
         bool ok = s.kind == ArchiveStep::Kind::Move ? files.move(s.from, s.to, why)
                                                       : files.remove(s.from, why);
         // Removals come after every move: the operation has already taken effect, and what
-        // a failed one leaves is a file that no game lists.
+        // a failed one leaves is a file that no game lists. It is named to the caller.
         const bool late = s.kind == ArchiveStep::Kind::Remove && i > 0;
-        if (!ok && late) continue;
+        if (!ok && late) {
+            leftBehind += (leftBehind.empty() ? "\"" : ", \"") + s.from + "\"" +
+                          (why.empty() ? "" : " (" + why + ")");
+            continue;
+        }
         std::size_t doneCount = i + (ok ? 1 : 0);
         if (ok && !files.appendLine(ARCHIVE_JOURNAL, "done " + std::to_string(i + 1), why)) {
             // A removal made cannot be undone: the operation goes on (a restart redoes it).
@@ -237,12 +247,42 @@ bool runArchiveOperation(const std::vector<ArchiveStep>& steps, std::string& pro
     syncArchiveDirectories(files);
     files.remove(ARCHIVE_JOURNAL, why);
     files.syncDirectory(".");
+    if (!leftBehind.empty()) problem = "These files could not be removed: " + leftBehind + ".";
     return true;
 }
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A write into "archived games/" that a stop cut short leaves its temporary file (a record
+// converted from the old layout, before its rename). No game lists it: it goes. Only files
+// named as a game's file with ".tmp" after it are touched.
+void removeUnfinishedWrites(ArchiveFiles& files) {
+    std::error_code ec;
+    fs::directory_iterator it(ARCHIVE_DIR, ec);
+    if (ec) return;
+    std::vector<std::string> unfinished;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string file = it->path().filename().string();
+        if (!endsWith(file, TEMP)) continue;
+        const std::string stem = file.substr(0, file.size() - TEMP.size());
+        for (const std::string& suffix : GAME_SUFFIXES)
+            if (endsWith(stem, suffix)) unfinished.push_back(ARCHIVE_DIR + "/" + file);
+    }
+    std::string why;
+    for (const std::string& path : unfinished) files.remove(path, why);
+}
+
+}  // namespace
 
 bool recoverArchive() {
     ArchiveFiles& files = archiveFiles();
     std::string why;
+    removeUnfinishedWrites(files);
     const std::string temp = ARCHIVE_JOURNAL + ".tmp";
     if (exists(temp)) files.remove(temp, why);  // never published: the operation never began
     if (!exists(ARCHIVE_JOURNAL)) return true;
@@ -282,9 +322,29 @@ bool recoverArchive() {
     return ok;
 }
 
+bool archiveChangePending() {
+    Journal j;
+    return exists(ARCHIVE_JOURNAL) && readJournal(ARCHIVE_JOURNAL, j);
+}
+
+bool pendingChangeUsesNewGame() {
+    Journal j;
+    if (!exists(ARCHIVE_JOURNAL) || !readJournal(ARCHIVE_JOURNAL, j)) return false;
+    const std::string folder = NEW_GAME_DIR + "/";
+    for (const ArchiveStep& s : j.steps)
+        if (s.from.rfind(folder, 0) == 0 || s.to.rfind(folder, 0) == 0) return true;
+    return false;
+}
+
+const std::vector<std::string>& archivedGameSuffixes() { return GAME_SUFFIXES; }
+
 std::vector<ArchiveStep> saveSteps(const std::string& name) {
     std::vector<ArchiveStep> steps, asides;
-    for (const char* suffix : SAVE_SUFFIXES) {
+    // The old game's files step aside: its three files first, as a save always moved them,
+    // then what was saved of it, which would tell the wrong game beside the new one.
+    std::vector<std::string> oldSuffixes(std::begin(SAVE_SUFFIXES), std::end(SAVE_SUFFIXES));
+    oldSuffixes.insert(oldSuffixes.end(), GAME_SUFFIXES.begin() + 3, GAME_SUFFIXES.end());
+    for (const std::string& suffix : oldSuffixes) {
         const std::string old = archivedPath(name, suffix);
         if (!exists(old)) continue;
         // A file set aside by an earlier save that never finished is of no game.
@@ -303,7 +363,7 @@ std::vector<ArchiveStep> saveSteps(const std::string& name) {
 
 std::vector<ArchiveStep> renameSteps(const std::string& oldName, const std::string& newName) {
     std::vector<ArchiveStep> steps;
-    for (const char* suffix : GAME_SUFFIXES) {
+    for (const std::string& suffix : GAME_SUFFIXES) {
         const std::string from = ARCHIVE_DIR + "/" + oldName + suffix;
         if (!exists(from)) continue;  // e.g. a game without box score
         steps.push_back({ArchiveStep::Kind::Move, from, ARCHIVE_DIR + "/" + newName + suffix});
@@ -313,7 +373,7 @@ std::vector<ArchiveStep> renameSteps(const std::string& oldName, const std::stri
 
 std::vector<ArchiveStep> deleteSteps(const std::string& name) {
     std::vector<ArchiveStep> steps;
-    for (const char* suffix : GAME_SUFFIXES)
+    for (const std::string& suffix : GAME_SUFFIXES)
         steps.push_back({ArchiveStep::Kind::Remove, ARCHIVE_DIR + "/" + name + suffix, ""});
     return steps;
 }
@@ -349,6 +409,33 @@ bool readyToArchive(std::string& why) {
 
 namespace {
 
+// The lock is the operating system's (flock) on an open file description of "turfclash.lock".
+// It belongs to that description, so the program keeps one open while it holds the folder; the
+// system gives the lock up when the program ends, however it ends.
+struct HeldLock {
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+HeldLock held;
+
+// The file at path is the one open as fd (not removed or replaced since it was opened).
+bool sameFile(int fd, const std::string& path, dev_t& dev, ino_t& ino) {
+    struct stat open {}, named {};
+    if (::fstat(fd, &open) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+    dev = open.st_dev;
+    ino = open.st_ino;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Takes the lock on fd without waiting. False when another open description holds it.
+bool lockOpenFile(int fd) {
+    int r;
+    do r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
 long readOwner(const std::string& path) {
     std::vector<std::string> lines;
     if (!readAllLines(path, lines) || lines.empty()) return 0;
@@ -357,50 +444,70 @@ long readOwner(const std::string& path) {
     return end && *end == '\0' && pid > 0 ? pid : 0;
 }
 
-bool running(long pid) {
-    if (pid <= 0) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-bool createLock(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return false;
-    const std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
-    // Not synced: a lock left empty or half written by a crash names no running program, so
-    // the next start takes it over as stale.
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    return ok;
+void dropLock() {
+    if (held.fd >= 0) ::close(held.fd);
+    held = HeldLock{};
 }
 
 }  // namespace
 
 bool holdDataFolder(long& owner) {
     owner = 0;
-    const long me = static_cast<long>(::getpid());
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (createLock(DATA_LOCK)) return true;
-        // A folder that cannot hold a lock (read-only) cannot be written by another copy either.
-        if (!exists(DATA_LOCK)) return true;
-        const long pid = readOwner(DATA_LOCK);
-        if (pid == me) return true;
-        if (pid != 0 && running(pid)) {
-            owner = pid;
+    if (held.fd >= 0) {
+        dev_t dev;
+        ino_t ino;
+        if (sameFile(held.fd, DATA_LOCK, dev, ino)) return true;
+        dropLock();  // the file held is no longer this folder's lock file (another folder)
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        bool writable = true;
+        int fd = ::open(DATA_LOCK.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            // A folder that cannot take a lock file cannot be written by another copy either;
+            // a lock file there that cannot be written is still locked as it is.
+            writable = false;
+            fd = ::open(DATA_LOCK.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return !exists(DATA_LOCK);
+        }
+        if (!lockOpenFile(fd)) {
+            ::close(fd);
+            owner = readOwner(DATA_LOCK);
             return false;
         }
-        // Stale: its program no longer runs. Another program may take it at the same moment;
-        // exactly one of the exclusive creations that follow succeeds.
-        std::error_code ec;
-        fs::remove(DATA_LOCK, ec);
+        dev_t dev;
+        ino_t ino;
+        // Locked, but the name may have been given up (removed) by its holder at the same
+        // moment: only the lock of the file that still bears the name counts.
+        if (!sameFile(fd, DATA_LOCK, dev, ino)) {
+            ::close(fd);
+            continue;
+        }
+        held.fd = fd;
+        held.dev = dev;
+        held.ino = ino;
+        // The process id, for information: whoever finds the folder in use can name us. The
+        // lock holds without it.
+        const std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+        const bool written = writable && ::ftruncate(fd, 0) == 0 &&
+                             ::pwrite(fd, text.data(), text.size(), 0) ==
+                                 static_cast<ssize_t>(text.size());
+        static_cast<void>(written);
+        return true;
     }
     return false;
 }
 
 void releaseDataFolder() {
-    if (readOwner(DATA_LOCK) == static_cast<long>(::getpid())) {
+    if (held.fd < 0) return;
+    dev_t dev;
+    ino_t ino;
+    // The name goes while the lock is still held; a program that opened it just before locks
+    // a file without a name and tries again (see holdDataFolder).
+    if (sameFile(held.fd, DATA_LOCK, dev, ino)) {
         std::error_code ec;
         fs::remove(DATA_LOCK, ec);
     }
+    dropLock();
 }
 
 namespace {

@@ -91,6 +91,11 @@ bool readPlayers(Players& p) {
 
 }  // namespace
 
+bool playableSquareLimits(int minSquares, int maxSquares) {
+    return recordableLimit(minSquares) && recordableLimit(maxSquares) && maxSquares >= 1 &&
+           minSquares <= maxSquares;
+}
+
 bool parseMovePause(const std::string& text, double& seconds) {
     std::string t = text;
     while (!t.empty() && t.front() == ' ') t.erase(t.begin());

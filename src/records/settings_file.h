@@ -26,6 +26,11 @@ inline const std::string SETTINGS_FILE = "settings.txt";
 // replayDelay. Players' lines that are missing or unreadable give their defaults. A missing, short or unreadable file gives the defaults 3, 6, "moderate", not
 // muted; nothing is reported.
 void loadSettings();
+// Squares-per-turn limits a game can be played and recorded with, as the settings window
+// leaves them: 0 to 99 each (the draw-log header keeps two columns), a maximum of at least one
+// square and a minimum not above it. A file edited by hand may hold others (50 and 2, 0 and 0);
+// they are loaded as they are, and no game starts with them.
+bool playableSquareLimits(int minSquares, int maxSquares);
 // Writes the file from scratch. False when it cannot be written.
 bool saveSettings();
 // replayDelay from replaySpeed: "slow" 0.8, "moderate" 0.45, "fast" 0.3; another word leaves

@@ -261,10 +261,18 @@ TEST_F(ArchiveTest, SelectionIsKeptFromOneVisitToTheNext) {
     EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->selection, 2);
 }
 
-TEST_F(ArchiveTest, DeleteErasesTheThreeFilesAndKeepsTheRowNumber) {
+// What the archive window and the Box Score window save beside an archived game.
+const char* const SAVED_BESIDE[2] = {" play-by-play.txt", " drive chart.png"};
+
+void saveBeside(const std::string& name) {
+    for (const char* suffix : SAVED_BESIDE) writeFile(archived(name, suffix), name + suffix + "\n");
+}
+
+TEST_F(ArchiveTest, DeleteErasesEveryFileOfTheGameAndKeepsTheRowNumber) {
     archiveFinishedGame("a", 11);
     archiveFinishedGame("b", 22);
     archiveFinishedGame("c", 33);
+    for (const char* name : {"a", "b", "c"}) saveBeside(name);
     const auto before = archiveContents();
     p.select(2);
     p.press("Delete");
@@ -274,11 +282,44 @@ TEST_F(ArchiveTest, DeleteErasesTheThreeFilesAndKeepsTheRowNumber) {
 
     EXPECT_FALSE(GETGAME());
     auto expected = before;
-    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"})
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt", SAVED_BESIDE[0],
+                               SAVED_BESIDE[1]})
         expected.erase(std::string("b") + suffix);
     EXPECT_EQ(archiveContents(), expected);
     EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->rows, (std::vector<std::string>{" a", " c"}));
     EXPECT_NE(windows(" Box Score")[0].find("\" Number of Plays =33\""), std::string::npos);
+}
+
+TEST_F(ArchiveTest, ADeleteThatLeavesFilesBehindSaysWhich) {
+    // The game record goes, so the game is no longer listed; its draw log and saved chart
+    // would not go.
+    struct Unremovable : ArchiveFiles {
+        bool remove(const std::string& path, std::string& why) override {
+            if (path == archived("b", "_rNumbers.txt") || path == archived("b", SAVED_BESIDE[1]))
+                return why = "Permission denied", false;
+            return ArchiveFiles::remove(path, why);
+        }
+    } files;
+    struct Seam {
+        explicit Seam(ArchiveFiles* f) { setArchiveFiles(f); }
+        ~Seam() { setArchiveFiles(nullptr); }
+    } seam(&files);
+    archiveFinishedGame("a");
+    archiveFinishedGame("b");
+    saveBeside("b");
+    p.select(2);
+    p.press("Delete");
+    p.press("OK");
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+    EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->rows, (std::vector<std::string>{" a"}));
+    const std::vector<std::string> said = windows(" Files Left Behind");
+    ASSERT_EQ(said.size(), 1u) << p.transcript.back();
+    EXPECT_EQ(said[0],
+              "window \" Files Left Behind\" | \"The game \"b\" was deleted, but not all of its "
+              "files:\" | \"These files could not be removed: \"archived games/b_rNumbers.txt\" "
+              "(Permission denied), \"archived games/b drive chart.png\" (Permission denied).\" | "
+              "\"Remove them by hand.\" buttons \"OK\"");
 }
 
 TEST_F(ArchiveTest, DeleteOfAGameWithoutBoxScorePassesOverTheMissingFile) {
@@ -341,10 +382,11 @@ TEST_F(ArchiveTest, EmptyArchiveLeadsEveryActionToTheWarning) {
 
 // ---- Rename ---------------------------------------------------------------------------------
 
-TEST_F(ArchiveTest, RenameMovesTheThreeFilesAndTheListShowsTheNewName) {
+TEST_F(ArchiveTest, RenameMovesEveryFileOfTheGameAndTheListShowsTheNewName) {
     archiveFinishedGame("a");
     archiveFinishedGame("b", 22);
     archiveFinishedGame("c");
+    for (const char* name : {"a", "b", "c"}) saveBeside(name);
     const auto before = archiveContents();
     p.select(2);
     p.press("Rename");
@@ -360,7 +402,8 @@ TEST_F(ArchiveTest, RenameMovesTheThreeFilesAndTheListShowsTheNewName) {
               "\"Apply New Name\"");
     EXPECT_EQ(rtrim(GLOBAL.gameName), "zed");
     auto expected = before;
-    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"}) {
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt", SAVED_BESIDE[0],
+                               SAVED_BESIDE[1]}) {
         expected[std::string("zed") + suffix] = expected[std::string("b") + suffix];
         expected.erase(std::string("b") + suffix);
     }
@@ -387,6 +430,8 @@ TEST_F(ArchiveTest, RenameRefusesBlankUnsafeAndTakenNames) {
          "Another archived game is called \"a\"."},
         {"a stray file of that name", "stray",
          "The archive already holds a file \"archived games/stray_boxScore.txt\"."},
+        {"a stray picture of that name", "pic",
+         "The archive already holds a file \"archived games/pic drive chart.png\"."},
         {"a slash", "x/y", "The new name \"x/y\" cannot be a file name:"},
         {"a backslash", "x\\y", "The new name \"x\\y\" cannot be a file name:"},
         {"dot dot", "..", "The new name \"..\" cannot be a file name:"},
@@ -396,6 +441,7 @@ TEST_F(ArchiveTest, RenameRefusesBlankUnsafeAndTakenNames) {
     archiveFinishedGame("a");
     archiveFinishedGame("b");
     writeFile(archived("stray", "_boxScore.txt"), joined(boxLines(5)));
+    writeFile(archived("pic", " drive chart.png"), "a picture\n");
     const auto before = archiveContents();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,11 +3,14 @@
 // must be complete under exactly one name. Also the lock of the data folder and game names.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -26,6 +29,8 @@ using test::writeFile;
 
 const char* const SUFFIXES[3] = {"_game.txt", "_rNumbers.txt", "_boxScore.txt"};
 const char* const NEW_FILES[3] = {"game.txt", "rNumbers.txt", "boxScore.txt"};
+// What the archive window and the Box Score window save beside an archived game.
+const char* const SAVED_BESIDE[2] = {" play-by-play.txt", " drive chart.png"};
 
 // A stop of the program in the middle of an operation.
 struct Stopped {};
@@ -67,11 +72,14 @@ struct Seam {
     ~Seam() { setArchiveFiles(nullptr); }
 };
 
-// The three files of a game, each with content that names the game and the file.
+// The three files of a game, each with content that names the game and the file; with
+// `saved`, also its saved play-by-play and drive chart.
 using GameFiles = std::map<std::string, std::string>;  // suffix -> content
-GameFiles gameFiles(const std::string& tag) {
+GameFiles gameFiles(const std::string& tag, bool saved = false) {
     GameFiles g;
     for (const char* s : SUFFIXES) g[s] = tag + " " + s + "\nline 2 of " + tag + "\n";
+    if (saved)
+        for (const char* s : SAVED_BESIDE) g[s] = tag + " " + s + "\n";
     return g;
 }
 
@@ -83,15 +91,23 @@ void putNewGame(const GameFiles& g) {
     for (int k = 0; k < 3; ++k) writeFile(newGamePath(NEW_FILES[k]), g.at(SUFFIXES[k]));
 }
 
-// The games found in the archive: name -> its files' contents (a listed game with a missing
-// file has it as "<missing>").
+// Every file an archived game may have.
+std::vector<std::string> allSuffixes() {
+    std::vector<std::string> all(std::begin(SUFFIXES), std::end(SUFFIXES));
+    all.insert(all.end(), std::begin(SAVED_BESIDE), std::end(SAVED_BESIDE));
+    return all;
+}
+
+// The games found in the archive: name -> the contents of the files it has.
 std::map<std::string, GameFiles> listedGames() {
     std::map<std::string, GameFiles> out;
-    for (const std::string& name : listArchivedGames())
-        for (const char* s : SUFFIXES) {
+    for (const std::string& name : listArchivedGames()) {
+        out[name];
+        for (const std::string& s : allSuffixes()) {
             const std::string p = archivedPath(name, s);
-            out[name][s] = fs::exists(p) ? readFile(p) : "<missing>";
+            if (fs::exists(p)) out[name][s] = readFile(p);
         }
+    }
     return out;
 }
 
@@ -107,7 +123,7 @@ bool newGameWhole(const GameFiles& g) {
 std::set<std::string> strayFiles() {
     std::set<std::string> listed;
     for (const std::string& n : listArchivedGames())
-        for (const char* s : SUFFIXES) listed.insert(n + s);
+        for (const std::string& s : allSuffixes()) listed.insert(n + s);
     std::set<std::string> stray;
     for (const auto& e : fs::directory_iterator(ARCHIVE_DIR)) {
         const std::string f = e.path().filename().string();
@@ -133,8 +149,12 @@ protected:
     test::TempDir dir;
 };
 
+// The archived games have a saved play-by-play and drive chart: every file of a game goes
+// with it (a rename moves them, a delete removes them, a save over the game removes the old
+// game's).
 std::vector<Operation> operations() {
-    const GameFiles fresh = gameFiles("fresh"), old = gameFiles("old"), other = gameFiles("other");
+    const GameFiles fresh = gameFiles("fresh"), old = gameFiles("old", true),
+                    other = gameFiles("other", true);
     auto only = [](std::map<std::string, GameFiles> want) {
         return [want] { return listedGames() == want && strayFiles().empty(); };
     };
@@ -251,9 +271,13 @@ TEST_F(ArchiveOpsTest, AFailureAtEveryStepIsReportedAndUndone) {
             if (ok) {
                 EXPECT_TRUE(recoverArchive());  // a journal left behind has nothing left to do
                 // Only a removal at the end may fail without undoing the operation: what it
-                // leaves is a file of no game (never a game record), reported nowhere.
-                for (const std::string& f : strayFiles()) {
+                // leaves is a file of no game (never a game record), and the problem names it.
+                const std::set<std::string> stray = strayFiles();
+                EXPECT_EQ(problem.empty(), stray.empty()) << problem;
+                for (const std::string& f : stray) {
                     EXPECT_FALSE(f.size() > 9 && f.compare(f.size() - 9, 9, "_game.txt") == 0) << f;
+                    EXPECT_NE(problem.find("\"" + ARCHIVE_DIR + "/" + f + "\""), std::string::npos)
+                        << problem;
                     fs::remove(ARCHIVE_DIR + "/" + f);
                 }
                 EXPECT_TRUE(op.asAfter());
@@ -295,36 +319,120 @@ TEST_F(ArchiveOpsTest, TheOldSaveLeftOnlySetAsideFilesAndTheJournalNowFinishesTh
     EXPECT_EQ(listedGames().at("kept"), gameFiles("fresh"));
 }
 
+TEST_F(ArchiveOpsTest, AStartRemovesWhatAWriteIntoTheArchiveLeftUnfinished) {
+    // A record converted from the old layout is written under a temporary name and renamed over
+    // the old one; a stop before the rename leaves the temporary file, of no game.
+    archive("g", gameFiles("g", true));
+    struct Case {
+        std::string file;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"g_game.txt.tmp", true},
+        {"g_rNumbers.txt.tmp", true},
+        {"g_boxScore.txt.tmp", true},
+        {"g play-by-play.txt.tmp", true},
+        {"notes.tmp", false},         // no file of a game: not the program's
+        {"g_game.txt.tmp.1", false},  // nor this
+    };
+    for (const Case& c : cases) writeFile(ARCHIVE_DIR + "/" + c.file, "part of a write\n");
+    EXPECT_TRUE(recoverArchive());
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(ARCHIVE_DIR + "/" + c.file), !c.removed) << c.file;
+    EXPECT_EQ(listedGames().at("g"), gameFiles("g", true));
+}
+
 // ---- the lock ------------------------------------------------------------------------------------
 
-TEST_F(ArchiveOpsTest, TheDataFolderLockIsHeldByOneProgramAndTakenOverWhenStale) {
-    long owner = 0;
-    struct Case {
-        std::string lock;  // the lock file before ("" = none)
-        bool held;
-    };
-    const std::string me = std::to_string(static_cast<long>(::getpid()));
-    const std::vector<Case> cases = {
-        {"", true},
-        {me + "\n", true},
-        {"1\n", false},                // a running program (init) holds it
-        {"999999999\n", true},         // no such process: stale
-        {"garbage\n", true},           // unreadable: stale
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("lock \"" + c.lock + "\"");
-        fs::remove(DATA_LOCK);
-        if (!c.lock.empty()) writeFile(DATA_LOCK, c.lock);
-        EXPECT_EQ(holdDataFolder(owner), c.held);
-        if (c.held) {
-            EXPECT_EQ(readFile(DATA_LOCK), me + "\n");
-            releaseDataFolder();
-            EXPECT_FALSE(fs::exists(DATA_LOCK));
-        } else {
-            EXPECT_EQ(owner, 1);
-            releaseDataFolder();  // not ours: left alone
-            EXPECT_EQ(readFile(DATA_LOCK), c.lock);
+// Another copy of the program on the same folder: a child process that takes the lock and
+// reports whether it got it, then waits until it is told to end (or is killed).
+class OtherCopy {
+public:
+    OtherCopy() {
+        if (::pipe(report_) != 0 || ::pipe(end_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(report_[0]);
+            ::close(end_[1]);
+            long owner = 0;
+            const char got = holdDataFolder(owner) ? 'y' : 'n';
+            if (::write(report_[1], &got, 1) != 1) ::_exit(3);
+            char c;
+            while (::read(end_[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
         }
+        ::close(report_[1]);
+        ::close(end_[0]);
+    }
+    ~OtherCopy() { kill(SIGTERM); }
+    // Whether it holds the lock (waits for its answer).
+    bool holds() {
+        if (answer_ == 0 && ::read(report_[0], &answer_, 1) != 1) answer_ = '?';
+        return answer_ == 'y';
+    }
+    pid_t pid() const { return pid_; }
+    // Ends it the hard way: no code of the program runs after this.
+    void kill(int signal) {
+        if (pid_ <= 0) return;
+        ::kill(pid_, signal);
+        ::waitpid(pid_, nullptr, 0);
+        ::close(report_[0]);
+        ::close(end_[1]);
+        pid_ = -1;
+    }
+
+private:
+    int report_[2] = {-1, -1}, end_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    char answer_ = 0;
+};
+
+TEST_F(ArchiveOpsTest, ALockFileLeftByAnyProgramIsNoObstacleAndTheLockGoesWhenItsHolderDies) {
+    long owner = 0;
+    const std::string me = std::to_string(static_cast<long>(::getpid()));
+    // What a lock file may hold when no program holds the lock: a dead program's id, the id of
+    // a running program that has nothing to do with this folder (a reused id), or anything.
+    for (const std::string lock : {"", "999999999\n", "1\n", "garbage\n"}) {
+        SCOPED_TRACE("lock file \"" + lock + "\"");
+        fs::remove(DATA_LOCK);
+        if (!lock.empty()) writeFile(DATA_LOCK, lock);
+        EXPECT_TRUE(holdDataFolder(owner));
+        EXPECT_TRUE(holdDataFolder(owner));  // asked again: still held
+        EXPECT_EQ(readFile(DATA_LOCK), me + "\n");
+        releaseDataFolder();
+        EXPECT_FALSE(fs::exists(DATA_LOCK));
+    }
+
+    // Held by another copy: refused, and named by the id it wrote.
+    {
+        OtherCopy other;
+        ASSERT_TRUE(other.holds());
+        EXPECT_FALSE(holdDataFolder(owner));
+        EXPECT_EQ(owner, static_cast<long>(other.pid()));
+        // Killed: the lock goes with it, though its file stays with its id.
+        const std::string itsId = std::to_string(static_cast<long>(other.pid())) + "\n";
+        other.kill(SIGKILL);
+        EXPECT_EQ(readFile(DATA_LOCK), itsId);
+        EXPECT_TRUE(holdDataFolder(owner));
+        EXPECT_EQ(readFile(DATA_LOCK), me + "\n");
+        releaseDataFolder();
+    }
+}
+
+TEST_F(ArchiveOpsTest, OfCopiesStartedTogetherOnAStaleLockExactlyOneHoldsTheFolder) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        writeFile(DATA_LOCK, "999999999\n");  // left by a program that died
+        std::vector<std::unique_ptr<OtherCopy>> copies;
+        for (int k = 0; k < 6; ++k) copies.push_back(std::make_unique<OtherCopy>());
+        int holding = 0;
+        for (auto& c : copies) holding += c->holds();
+        EXPECT_EQ(holding, 1);  // all still running
+        long owner = 0;
+        EXPECT_FALSE(holdDataFolder(owner));
+        copies.clear();
+        EXPECT_TRUE(holdDataFolder(owner));
+        releaseDataFolder();
     }
 }
 

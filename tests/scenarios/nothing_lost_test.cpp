@@ -3,6 +3,10 @@
 // purpose. Each case runs the whole program on the headless platform.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "records/archive_ops.h"
@@ -143,30 +147,51 @@ press "QUIT"
 
 // ---- two copies on one data folder ----------------------------------------------------------------
 
+// The lock another copy holds: the operating system's lock on its own open file.
+struct HeldByAnotherCopy {
+    explicit HeldByAnotherCopy(const fs::path& file, const std::string& id) {
+        writeFile(file, id);
+        fd = ::open(file.c_str(), O_RDWR);
+        locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~HeldByAnotherCopy() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+    bool locked = false;
+};
+
 TEST(NothingLost, ASecondCopyOnTheSameDataFolderSaysSoAndStartsNoGame) {
     Scenario s;
-    writeFile(s.dir.path() / DATA_LOCK, "1\n");  // held by a running program
-    s.run(R"(
+    {
+        HeldByAnotherCopy other(s.dir.path() / DATA_LOCK, "4242\n");
+        ASSERT_TRUE(other.locked);
+        s.run(R"(
 autook on
 press "Play a New Game"
 press "QUIT"
 )");
-    ASSERT_TRUE(s.quit) << s.all();
-    const std::string said = R"(window " Data Folder In Use" | "Another copy of TURFCLASH (process 1) is using this data folder.")";
+        ASSERT_TRUE(s.quit) << s.all();
+    }
+    const std::string said = R"(window " Data Folder In Use" | "Another copy of TURFCLASH (process 4242) is using this data folder.")";
     int times = 0;
     for (const auto& l : s.transcript()) times += l.rfind(said, 0) == 0;
     EXPECT_EQ(times, 2) << s.all();  // at start-up and at "Play a New Game"
     EXPECT_FALSE(fs::exists(s.dir.path() / "new game/game.txt"));
-    EXPECT_EQ(readFile(s.dir.path() / DATA_LOCK), "1\n");
+    EXPECT_EQ(readFile(s.dir.path() / DATA_LOCK), "4242\n");
 
-    // A lock left by a program that no longer runs is taken over.
-    Scenario t;
-    writeFile(t.dir.path() / DATA_LOCK, "999999999\n");
-    t.run(OPENING + "press \"EXIT\"\npress \"Exit Without Saving\"\npress \"QUIT\"\n");
-    ASSERT_TRUE(t.quit) << t.all();
-    EXPECT_FALSE(shown(t, "window \" Data Folder In Use\""));
-    EXPECT_TRUE(fs::exists(t.dir.path() / "new game/game.txt"));
-    EXPECT_FALSE(fs::exists(t.dir.path() / DATA_LOCK));  // given up at QUIT
+    // A lock file no program holds is no obstacle, whatever process id it names: one that no
+    // longer runs, or a running program that has nothing to do with the folder.
+    for (const std::string id : {"999999999\n", "1\n"}) {
+        SCOPED_TRACE(id);
+        Scenario t;
+        writeFile(t.dir.path() / DATA_LOCK, id);
+        t.run(OPENING + "press \"EXIT\"\npress \"Exit Without Saving\"\npress \"QUIT\"\n");
+        ASSERT_TRUE(t.quit) << t.all();
+        EXPECT_FALSE(shown(t, "window \" Data Folder In Use\"")) << t.all();
+        EXPECT_TRUE(fs::exists(t.dir.path() / "new game/game.txt"));
+        EXPECT_FALSE(fs::exists(t.dir.path() / DATA_LOCK));  // given up at QUIT
+    }
 }
 
 TEST(NothingLost, AStartAfterAKillFinishesTheSaveTheKillStopped) {
@@ -187,6 +212,134 @@ TEST(NothingLost, AStartAfterAKillFinishesTheSaveTheKillStopped) {
     for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"})
         EXPECT_TRUE(fs::exists(s.dir.path() / ("archived games/late" + std::string(suffix))));
     EXPECT_FALSE(fs::exists(s.dir.path() / ARCHIVE_JOURNAL));
+}
+
+// ---- a save stopped half way and not yet finished --------------------------------------------------
+
+struct Stopped {};
+
+// The program stopped (as by a kill) right after the first file of an operation moved.
+struct StopAfterFirstMove : ArchiveFiles {
+    bool move(const std::string& from, const std::string& to, std::string& why) override {
+        ArchiveFiles::move(from, to, why);
+        throw Stopped{};
+    }
+};
+
+// "archived games/" that nothing can be moved into or out of, nor removed from.
+struct ArchiveFolderUnwritable : ArchiveFiles {
+    static bool inArchive(const std::string& path) { return path.rfind(ARCHIVE_DIR + "/", 0) == 0; }
+    bool move(const std::string& from, const std::string& to, std::string& why) override {
+        if (inArchive(from) || inArchive(to)) return why = "Permission denied", false;
+        return ArchiveFiles::move(from, to, why);
+    }
+    bool remove(const std::string& path, std::string& why) override {
+        if (inArchive(path)) return why = "Permission denied", false;
+        return ArchiveFiles::remove(path, why);
+    }
+};
+
+struct Seam {
+    explicit Seam(ArchiveFiles* f) { setArchiveFiles(f); }
+    ~Seam() { setArchiveFiles(nullptr); }
+};
+
+TEST(NothingLost, AGameASaveStoppedHalfWayStillHasToMoveIsNeverWrittenOver) {
+    Scenario s;
+    // "alpha" is archived; a second game is left in "new game/" and saved over alpha, and the
+    // save is stopped after its first move.
+    s.run(ONE_PLAY_THEN_EXIT + R"(
+field 1 "alpha"
+press "SAVE"
+draw 0.9 0.9
+press "Play a New Game"
+press "Start the Scrimmage"
+press "EXIT"
+press "Exit Without Saving"
+press "QUIT"
+)");
+    ASSERT_TRUE(s.quit) << s.all();
+    const std::string second = s.file("new game/game.txt"), secondDraws = s.file("new game/rNumbers.txt");
+    ASSERT_EQ(second.find("End Play #"), std::string::npos);  // not alpha's game
+    {
+        StopAfterFirstMove stop;
+        Seam seam(&stop);
+        std::string problem;
+        EXPECT_THROW(runArchiveOperation(saveSteps("alpha"), problem), Stopped);
+    }
+    ASSERT_TRUE(fs::exists(s.dir.path() / ARCHIVE_JOURNAL));
+
+    // Started with "archived games/" unwritable: the save cannot be finished, and neither a
+    // new game nor an extension of alpha may write over the second game.
+    {
+        ArchiveFolderUnwritable unwritable;
+        Seam seam(&unwritable);
+        s.run("autook on\npress \"Play a New Game\"\n" + REPLAY_FIRST + R"(
+press "Extend the Game"
+press "QUIT"
+)");
+    }
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_TRUE(shown(s, R"(window " Archive Not Repaired" | "A save that was stopped half way could not be finished yet." | "The game it saves is still in "new game/", and a new game would be")"))
+        << s.all();
+    int refused = 0;
+    for (const auto& l : s.transcript())
+        refused += l.rfind("window \" Archive Not Repaired\" | \"A save that was", 0) == 0;
+    EXPECT_EQ(refused, 2) << s.all();  // the new game and the extension
+    EXPECT_EQ(s.file("new game/game.txt"), second);
+    EXPECT_EQ(s.file("new game/rNumbers.txt"), secondDraws);
+
+    // Writable again: the next start finishes the save, and alpha is the game it saved.
+    s.run("autook on\npress \"QUIT\"\n");
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_FALSE(fs::exists(s.dir.path() / ARCHIVE_JOURNAL));
+    EXPECT_EQ(listArchivedGames(), std::vector<std::string>{"alpha"});
+    EXPECT_EQ(s.file("archived games/alpha_game.txt"), second);
+    EXPECT_EQ(s.file("archived games/alpha_rNumbers.txt"), secondDraws);
+}
+
+// ---- settings no game can be played with ------------------------------------------------------------
+
+TEST(NothingLost, SquareLimitsNoGameCanBePlayedWithStartNoGameUntilSettingsCorrectsThem) {
+    struct Case {
+        std::string minimum, maximum;  // as "settings.txt" holds them, edited by hand
+        std::string why;
+        std::string recorded;  // the header of the game started after Settings
+    };
+    const std::vector<Case> cases = {
+        {"50", " 2", "the minimum is above the maximum.", "minimum squares  2\nmaximum squares  2\n"},
+        {" 0", " 0", "with a maximum of 0 no man could ever move.",
+         "minimum squares  0\nmaximum squares  1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minimum + "/" + c.maximum);
+        Scenario s;
+        writeFile(s.dir.path() / "settings.txt",
+                  "Minimum Squares   " + c.minimum + "\nMaximum Squares   " + c.maximum +
+                      "\nReplay Speed    fast    \nMute Sound         F\n");
+        s.run(R"(
+autook on
+press "Play a New Game"
+press "Settings"
+press "OK"
+press "OK"
+draw 0.9 0.9
+press "Play a New Game"
+press "Start the Scrimmage"
+press "EXIT"
+press "Exit Without Saving"
+press "QUIT"
+)");
+        ASSERT_TRUE(s.quit) << s.all();
+        EXPECT_TRUE(shown(s, "window \" Squares per Turn\" | \"The limits on squares per turn in \"settings.txt\" are " +
+                                 std::to_string(std::stoi(c.minimum)) + " to " +
+                                 std::to_string(std::stoi(c.maximum)) + ":\" | \"" + c.why +
+                                 "\" | \"Correct them in Settings; no game starts until then.\""))
+            << s.all();
+        // The game started after Settings records the limits the window corrected.
+        EXPECT_EQ(s.file("new game/rNumbers.txt").rfind(c.recorded, 0), 0u)
+            << s.file("new game/rNumbers.txt");
+    }
 }
 
 // ---- extension -------------------------------------------------------------------------------------
