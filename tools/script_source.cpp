@@ -281,14 +281,14 @@ std::optional<Action> ScriptSource::next() {
             a.button = mouseButton(args[2]);
             a.x = square ? squareCentreX(u) : u;
             a.y = square ? squareCentreY(v) : v;
-        } else if (keyword == "field") {
+        } else if (keyword == "field" || keyword == "type") {
             auto [n, quoted] = split(rest);
             std::string after;
             if (!toInt(n, 1, 1000, a.n) || quoted.empty() || quoted.front() != '"' ||
                 !quotedText(quoted, a.text, after) || !after.empty()) {
-                bad(number, text, "expected: field N \"TEXT\" (N from 1)");
+                bad(number, text, "expected: " + keyword + " N \"TEXT\" (N from 1)");
             }
-            a.kind = Action::Kind::Field;
+            a.kind = keyword == "field" ? Action::Kind::Field : Action::Kind::Type;
         } else if (keyword == "select") {
             if (args.size() != 1 || !toInt(args[0], 1, 1000000, a.n)) {
                 bad(number, text, "expected: select N (N from 1)");

@@ -8,11 +8,15 @@
 //   click COL ROW left|right      a click at the centre of a square (COL 0 / 21: beside the field)
 //   clickpx X Y left|right        a click at a pixel of the field's graphics region
 //   field N "TEXT"          put TEXT into the N-th editable field (from 1)
+//   type N "TEXT"           type TEXT into the N-th editable field key by key: it replaces
+//                           a name shown selected, else it goes after what the field holds
 //   select N                choose row N (from 1) of the list box
 //   radio "LABEL" [off]     switch on a radio button or a toggle (off: switch a toggle off)
-//   key K                   a key: Enter (the default button), Escape (closes the rules,
-//                           Men, Box Score and Settings windows unsaved), or one character:
-//                           Q F H T, 1..9 and 0 - = for zones 10..12 on the play-call bar
+//   key K                   a key: Enter (the default button, or a window's only one),
+//                           Escape (closes the rules, Men, Box Score and Settings windows
+//                           unsaved, and presses the Cancel, Return, Exit, Don't ... or No
+//                           of other windows), or one character: Q F H T, 1..9 and 0 - =
+//                           for zones 10..12 on the play-call bar
 //   state                   print a state line; answers nothing
 //   computer red|yellow|both club|pro   the computer plays that side (or both) at that
 //                           strength; the script then answers only the person's windows

@@ -1,5 +1,8 @@
 #include "display/boxscore_window.h"
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "display/drive_chart.h"
@@ -39,6 +42,29 @@ std::string shownLine(const std::string& line) {
         if (u < 0x20 || u == 0x7F) c = '?';
     }
     return s;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : rtrim(s.substr(a));
+}
+
+// The day the game's record was last written (when it ended, or was last extended), as
+// "17 December 2026"; empty when the file cannot tell.
+std::string gameDate(const std::string& recordPath) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(recordPath, ec);
+    if (ec) return {};
+    const std::time_t t =
+        std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    std::tm day{};
+    if (!localtime_r(&t, &day)) return {};
+    static const char* const MONTHS[] = {"January", "February", "March",     "April",
+                                         "May",     "June",     "July",      "August",
+                                         "September", "October", "November", "December"};
+    if (day.tm_mon < 0 || day.tm_mon > 11) return {};
+    return std::to_string(day.tm_mday) + " " + MONTHS[day.tm_mon] + " " +
+           std::to_string(day.tm_year + 1900);
 }
 
 void problemOpeningFile() {
@@ -81,6 +107,22 @@ void showBoxScoreWindow(const std::string& name) {
     const auto paint = [&story](Canvas& c) {
         drawDriveChart(c, DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, story.drives, story.redDefendsWest);
     };
+    // The picture stands on its own: the game's name, date, teams and result above the chart
+    // at twice the window's scale, and a legend below it.
+    DriveChartTitle title;
+    title.name = rtrim(name.substr(0, 40));
+    title.date = gameDate(ARCHIVE_DIR + "/" + name.substr(0, 40) + "_game.txt");
+    auto fact = [&shown](std::size_t a, std::size_t b) {
+        std::string s = trimmed(shown[a]);
+        const std::string more = trimmed(shown[b]);
+        if (!s.empty() && !more.empty()) s += ", ";
+        return s + more;
+    };
+    title.facts = {fact(0, 1), fact(2, 3)};
+    const auto paintPicture = [&story, &title](Canvas& c) {
+        drawDriveChartPicture(c, DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, title, story.drives,
+                              story.redDefendsWest);
+    };
     bool saveRequested = false;
 
     Window w;
@@ -99,6 +141,7 @@ void showBoxScoreWindow(const std::string& name) {
     }
     w.items.push_back(item(Item::Kind::NewLine));
     w.items.push_back(item(Item::Kind::NewLine));
+    w.items.push_back(item(Item::Kind::Centre));
     Item chart = item(Item::Kind::Graphics);
     chart.regionWidth = DRIVE_CHART_WIDTH;
     chart.regionHeight = DRIVE_CHART_HEIGHT;
@@ -121,7 +164,8 @@ void showBoxScoreWindow(const std::string& name) {
         platform().showModal(w);
         if (!saveRequested) return;
         const std::string picture = driveChartPath(name);
-        if (platform().savePicture(picture, DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, paint))
+        if (platform().savePicture(picture, drivePictureWidth(DRIVE_CHART_WIDTH),
+                                   drivePictureHeight(DRIVE_CHART_HEIGHT), paintPicture))
             alertWindow(" Picture Saved", {"The drive chart was saved as", picture}, 1.2);
         else
             alertWindow(" Problem Saving File",

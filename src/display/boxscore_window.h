@@ -7,10 +7,11 @@ namespace tc {
 
 // Shows the " Box Score" window of the archived game called name (its first 40 characters),
 // or " Problem Opening File" when the game has no box-score file. Under the lines, the drive
-// chart of the game; "Save Picture" writes it as driveChartPath(name). Returns when closed.
+// chart of the game, centred; "Save Picture" writes it as driveChartPath(name), at twice the
+// window's scale with the game's name, date, teams, result and a legend. Returns when closed.
 void showBoxScoreWindow(const std::string& name);
 
-// The drive chart's size in the Box Score window and in its picture.
+// The drive chart's size in the Box Score window (its picture: drivePictureWidth/Height).
 constexpr int DRIVE_CHART_WIDTH = 360;
 constexpr int DRIVE_CHART_HEIGHT = 170;
 // "archived games/<name> drive chart.png"

@@ -87,6 +87,16 @@ struct Items {
         i.maxLength = maxLength;
         return *this;
     }
+    // The last field starts with the focus and what it holds selected whole: typing
+    // replaces it (a name offered for change).
+    Items& selectAll() {
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (it->kind == Item::Kind::TextField) {
+                it->selectAll = true;
+                break;
+            }
+        return *this;
+    }
     // A graphics region painted before the window is shown.
     Items& region(int width, int height, std::function<void(Canvas&)> paint) {
         Item& i = add(Item::Kind::Graphics);

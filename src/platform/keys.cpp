@@ -47,8 +47,8 @@ int buttonForKey(const std::vector<KeyButton>& buttons, const std::string& key) 
     if (key == "Enter") {
         for (int i = 0; i < n; ++i)
             if (buttons[i].isDefault) return i;
-        // A message whose only button is "OK" is answered by Enter too.
-        if (n == 1 && trimmed(buttons[0].label) == "OK") return 0;
+        // A window or bar with one button: Enter presses it ("OK", "Start the Scrimmage").
+        if (n == 1) return 0;
         return -1;
     }
     if (key.size() != 1) return -1;
@@ -56,6 +56,28 @@ int buttonForKey(const std::vector<KeyButton>& buttons, const std::string& key) 
     if (label.empty()) return -1;
     for (int i = 0; i < n; ++i)
         if (trimmed(buttons[i].label) == label) return i;
+    return -1;
+}
+
+bool leavesWindow(const std::string& label) {
+    std::string word = trimmed(label);
+    word = word.substr(0, word.find(' '));
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word == "no") return trimmed(label).size() == 2;
+    return word == "cancel" || word == "return" || word == "exit" || word == "don't";
+}
+
+int buttonForEscape(const std::vector<KeyButton>& buttons) {
+    const int n = static_cast<int>(buttons.size());
+    int found = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!leavesWindow(buttons[i].label)) continue;
+        if (found >= 0) return -1;
+        found = i;
+    }
+    if (found >= 0) return found;
+    // A message whose only button is "OK" is answered by Escape too.
+    if (n == 1 && trimmed(buttons[0].label) == "OK") return 0;
     return -1;
 }
 

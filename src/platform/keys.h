@@ -4,8 +4,11 @@
 //
 //   Q F H T            the play-call buttons of the same letter (either case)
 //   1 .. 9, 0, -, =    the pass zones 1 .. 9, 10, 11, 12: the twelve keys of the number row
-//   Enter              the window's or bar's default button; or the "OK" of a window whose
-//                      only button it is
+//   Enter              the window's or bar's default button; or its only button, whatever
+//                      its label
+//   Escape             in a window (never in a bar): the one button that leaves it without
+//                      doing anything (Cancel, Return, Exit, Don't ..., No); or the "OK" of a
+//                      window whose only button it is
 #pragma once
 
 #include <string>
@@ -30,5 +33,13 @@ std::string labelForKey(char key);
 // The index (into buttons) of the button the key presses, or -1. key is "Enter" or a single
 // character.
 int buttonForKey(const std::vector<KeyButton>& buttons, const std::string& key);
+
+// Whether a button only leaves its window: its label begins with the word Cancel, Return,
+// Exit or Don't, or is No (either case).
+bool leavesWindow(const std::string& label);
+
+// The index of the button Escape presses in a window, or -1: the window's one button that
+// leaves it, or a lone "OK". A window with two such buttons is not guessed at.
+int buttonForEscape(const std::vector<KeyButton>& buttons);
 
 }  // namespace tc

@@ -70,7 +70,9 @@ struct Item {
         ListBox,       // rows, selection (1-based, 0 = none), `width` characters, `height` rows
         RadioGroup,    // options; *radioVar = 1-based index of the one on, 0 = none
         Toggle,        // one radio button that toggles by itself, bound to *toggleVar
-        ScrollText,    // read-only scrolling text box, `width` characters, `height` lines
+        ScrollText,    // read-only scrolling text box, `width` characters, `height` lines;
+                       // it shows whole lines only, and a tab goes on to the next multiple of
+                       // ten average characters (columns of a table line up in any face)
         Image,         // image resource by name
         Graphics,      // graphics region: size, paint function, mouse callback
         Note,          // a line of small text in `colour` below everything before it (a
@@ -102,6 +104,9 @@ struct Item {
     int width = 0;      // display width in characters
     int height = 0;
     int maxLength = 0;  // editable text field: most characters it takes, 0 = no limit
+    // Editable text field: it starts with the focus and what it holds selected whole, so the
+    // first key typed replaces the text instead of adding to it.
+    bool selectAll = false;
 
     // ListBox
     const std::vector<std::string>* rows = nullptr;
@@ -137,7 +142,8 @@ struct Window {
     Rgb background{240, 240, 240};
     std::vector<Item> items;
     // Escape closes the window as its own close control does (no callback runs) and sets
-    // *escaped, when given, so the caller can leave its values unsaved.
+    // *escaped, when given, so the caller can leave its values unsaved. Without it, Escape
+    // presses the window's button that leaves it (platform/keys.h), when it has one.
     bool escapeCloses = false;
     bool* escaped = nullptr;
 };

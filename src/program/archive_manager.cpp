@@ -75,11 +75,21 @@ struct Layout {
         i.width = width;
         i.readOnly = readOnly;
     }
+    // An editable text field starts with what it holds selected whole: typing replaces it.
     void textField(std::string* var, int width, bool readOnly) {
         Item& i = add(Item::Kind::TextField);
         i.textVar = var;
         i.width = width;
         i.readOnly = readOnly;
+        i.selectAll = !readOnly;
+    }
+    // The last button becomes the one Enter presses.
+    void asDefault() {
+        for (auto it = w.items.rbegin(); it != w.items.rend(); ++it)
+            if (it->kind == Item::Kind::Button) {
+                it->isDefault = true;
+                return;
+            }
     }
 };
 
@@ -111,6 +121,7 @@ void showArchiveWindow(const std::vector<std::string>& rows, int& selection) {
     l.button("Play-by-Play", g.colourGrass, CB_PLAYBYPLAY);
     l.text(" ");
     l.button("Replay");
+    l.asDefault();
     l.text("  ");
     l.button("Exit", g.colourZoneShade, CB_NOREPLAY);
     platform().showModal(l.w);
@@ -278,6 +289,7 @@ bool REPLAY_OPTIONS() {
         l.button("Don't Replay", g.colourZoneShade, CB_NOREPLAY);
         l.add(Item::Kind::Tab);
         l.button("REPLAY");
+        l.asDefault();
         platform().showModal(l.w);
 
         if (g.noReplayPressed) {

@@ -48,7 +48,7 @@ void replayCompleted(bool okButton, bool offerExtend) {
     if (okButton) {
         items.button("OK");
     } else {
-        items.button("Exit", nullptr, &g.colourZoneLine);
+        items.button("Exit", nullptr, &g.colourZoneLine).asDefault();
         if (offerExtend) items.tab().button("Extend the Game", CB_EXTENDGAME);
     }
     w.items = std::move(items.items);
@@ -107,7 +107,7 @@ void archiveDialog() {
         items.font("verdana", 1.2).centre();
         items.text("If you want to archive this game for future replay,").newLine().centre();
         items.text("enter a name for the game (40 characters max).").newLine(2);
-        items.text("Name: ").textField(&field, 31, false, 40).newLine(2);
+        items.text("Name: ").textField(&field, 31, false, 40).selectAll().newLine(2);
         items.centre().font("").tab(2).button("SAVE", CB_KEEPGAME).asDefault();
         items.rightJustify().button("Exit Without Saving", nullptr, &g.colourZoneShade);
         w.items = std::move(items.items);

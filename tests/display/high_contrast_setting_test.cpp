@@ -2,6 +2,10 @@
 // after the four, found by its label; off by default, when the file keeps its four lines.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "display/settings_window.h"
 #include "records/settings_file.h"
 #include "state/global.h"
@@ -45,6 +49,30 @@ TEST_F(HighContrastSetting, TheToggleTurnsItOnAndTheFileRemembersIt) {
     SETTINGS_WINDOW();
     EXPECT_FALSE(highContrast());
     EXPECT_EQ(readFile(dir.path() / "settings.txt"), FOUR);
+}
+
+// With the computer side's four lines the High Contrast line is the ninth, and README says so.
+TEST_F(HighContrastSetting, ItsLineComesAfterTheComputerSidesLinesAsReadmeSays) {
+    auto& p = freshGame();
+    loadSettings();
+    p.radio("High Contrast");
+    p.radio("YELLOW Computer");
+    p.press("OK");
+    SETTINGS_WINDOW();
+    std::vector<std::string> lines;
+    std::istringstream file(readFile(dir.path() / "settings.txt"));
+    for (std::string l; std::getline(file, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[8], "High Contrast      T");
+    EXPECT_EQ(lines[5], "Yellow Player   Computer");
+
+    const std::string readme = readFile(std::string(TURFCLASH_SOURCE_DIR) + "/README.md");
+    std::string flowing;
+    for (char c : readme) flowing += c == '\n' ? ' ' : c;
+    EXPECT_NE(flowing.find("gets the line `High Contrast      T` after all the others: the fifth, "
+                           "or the ninth when the four lines of the computer side are there"),
+              std::string::npos);
+    EXPECT_EQ(flowing.find("gets a fifth line"), std::string::npos);
 }
 
 TEST_F(HighContrastSetting, FoundByItsLabelAmongOtherLinesAfterTheFour) {

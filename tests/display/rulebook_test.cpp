@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -67,12 +68,13 @@ protected:
 };
 
 TEST_F(RuleBookTest, FitsTheRulesWindow) {
-    // The window uses at most 600 lines of 120 characters.
+    // The window uses at most 600 lines of 120 characters. The book is plain text, its
+    // tables' columns separated by tabs.
     EXPECT_LE(lines.size(), 600u);
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_LE(lines[i].size(), 120u) << "line " << i + 1;
         for (unsigned char c : lines[i])
-            EXPECT_TRUE(c >= 32 && c <= 126) << "line " << i + 1 << ": character " << int(c);
+            EXPECT_TRUE((c >= 32 && c <= 126) || c == '\t') << "line " << i + 1 << ": character " << int(c);
     }
     // So the window shows the book to its last word.
     std::string shown;
@@ -112,8 +114,8 @@ Glyph drawnGlyph(int man, bool hisTeamHasTheBall) {
 }
 
 TEST_F(RuleBookTest, MenTableAgreesWithTheMenOnTheField) {
-    // " 8    4     2    Q  quarterback | L2 linebacker     | circle in circle"
-    const std::regex row(R"(^\s*(\d+)\s+(\d+)\s+(\d+)\s+(\S+)[^|]*\|\s*(\S+)[^|]*\|\s*(.*\S)\s*$)");
+    // "8 <tab> 4 <tab> 2 <tab> Q <tab> L2 <tab> circle in circle"
+    const std::regex row(R"(^(\d+)\t(\d+)\t(\d+)\t([A-Z][A-Z0-9]?)\t([A-Z][A-Z0-9]?)\t([a-z].*\S)\s*$)");
     int k = 0;
     for (const std::string& l : lines) {
         std::smatch m;
@@ -136,16 +138,18 @@ TEST_F(RuleBookTest, MenTableAgreesWithTheMenOnTheField) {
 }
 
 TEST_F(RuleBookTest, ZoneDiagramAgreesWithThePassZones) {
+    // The columns at the top ("<tab>1-5<tab>6-10 ..."), then a row a line: its rows at the left
+    // and the zones in the columns.
     std::vector<std::pair<int, int>> columns;
+    const std::regex head(R"(^\t(\d+)-(\d+)\t(\d+)-(\d+)\t(\d+)-(\d+)\t(\d+)-(\d+)\s*$)");
     for (const std::string& l : lines) {
-        if (l.find("columns 1-5") == std::string::npos) continue;
-        const std::regex range(R"(columns (\d+)-(\d+))");
-        for (auto it = std::sregex_iterator(l.begin(), l.end(), range); it != std::sregex_iterator(); ++it)
-            columns.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+        std::smatch m;
+        if (!std::regex_match(l, m, head)) continue;
+        for (int c = 0; c < 4; ++c) columns.emplace_back(std::stoi(m[1 + 2 * c]), std::stoi(m[2 + 2 * c]));
     }
     ASSERT_EQ(columns.size(), 4u);
 
-    const std::regex row(R"(^\s*Rows (\d+)-(\d+):\s+(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*$)");
+    const std::regex row(R"(^(\d+)-(\d+)\t(\d+)\t(\d+)\t(\d+)\t(\d+)\s*$)");
     int rows = 0;
     for (const std::string& l : lines) {
         std::smatch m;
@@ -273,6 +277,55 @@ TEST_F(RuleBookTest, KeyboardSectionNamesTheKeysTheGameTakes) {
     EXPECT_NE(book.find("Q, F, H and T run with that back"), std::string::npos);
     EXPECT_NE(book.find("Escape closes the rules, Men, Box Score and Settings windows"),
               std::string::npos);
+}
+
+// Every page is listed in the contents ("N.<tab>Title"), in order, and begins with its number
+// and title in capitals, underlined to their length.
+TEST_F(RuleBookTest, ContentsListEveryPageAndEveryPageIsUnderlined) {
+    const std::regex entry(R"(^(\d+)\.\t(\S.*\S)\s*$)");
+    std::vector<std::string> listed;
+    for (const std::string& l : lines) {
+        std::smatch m;
+        if (!std::regex_match(l, m, entry)) continue;
+        EXPECT_EQ(std::stoi(m[1]), static_cast<int>(listed.size()) + 1) << l;
+        std::string title = m[1].str() + ". " + m[2].str();
+        for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        listed.push_back(title);
+    }
+    std::vector<std::string> pages;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (!lines[i].empty() && lines[i + 1] == std::string(lines[i].size(), '-'))
+            pages.push_back(lines[i]);
+    EXPECT_EQ(pages, listed);
+    EXPECT_GE(pages.size(), 19u);
+}
+
+// The page on the computer side, its pause, the Play-by-Play and the drive chart's picture
+// names them as the windows do, and the viewer shows it whole.
+TEST_F(RuleBookTest, APageTellsOfTheComputerThePlayByPlayAndThePicture) {
+    test::TempDir dir;  // no settings file: the computer's default pause
+    resetGlobal();
+    loadSettings();
+    size_t first = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("19. THE COMPUTER", 0) == 0) first = i;
+    ASSERT_LT(first, lines.size()) << "no page on the computer";
+    const std::string page = flowed(std::vector<std::string>(lines.begin() + static_cast<long>(first), lines.end()));
+    char pause[64];
+    std::snprintf(pause, sizeof pause, "(%.1f seconds unless changed)", GLOBAL.movePause);
+    for (const std::string& said :
+         {std::string("\"RED Computer\""), std::string("\"YELLOW Computer\""), std::string("\"Club\""),
+          std::string("\"Pro\""), std::string("\"Computer's Pause Between Moves\""), std::string(pause),
+          std::string("EXIT stops it"), std::string("\"Play-by-Play\" in the archive window"),
+          std::string("\"Save as Text\""), std::string("\"archived games/NAME play-by-play.txt\""),
+          std::string("\"Save Picture\""), std::string("\"archived games/NAME drive chart.png\""),
+          std::string("name, date, teams, result and a legend")})
+        EXPECT_NE(page.find(said), std::string::npos) << said;
+    // Shown to its last line.
+    std::string shown;
+    ASSERT_TRUE(buildRulesText(BOOK, shown));
+    EXPECT_NE(shown.find(lines[first]), std::string::npos);
+    EXPECT_NE(shown.find("\"archived games/NAME drive chart.png\"."), std::string::npos);
 }
 
 }  // namespace

@@ -47,16 +47,61 @@ INSTANTIATE_TEST_SUITE_P(
         return n.empty() ? std::string("nothing") : n + "_" + std::to_string(info.index);
     });
 
-TEST(KeyEnter, PressesTheDefaultButtonOrALoneOk) {
+TEST(KeyEnter, PressesTheDefaultButtonOrALoneOne) {
     EXPECT_EQ(buttonForKey({{"RULES"}, {"Men"}, {"Click When Done", true}, {"EXIT"}}, "Enter"), 2);
     EXPECT_EQ(buttonForKey({{"OK"}}, "Enter"), 0);
     EXPECT_EQ(buttonForKey({{" OK "}}, "Enter"), 0);
+    // A window's only button, whatever it says.
+    for (const char* lone : {"Start the Scrimmage", "Apply New Name", "Exit", "RETURN"})
+        EXPECT_EQ(buttonForKey({{lone}}, "Enter"), 0) << lone;
+    EXPECT_EQ(buttonForKey({{"Don't Replay"}, {"REPLAY", true}}, "Enter"), 1);
+    EXPECT_EQ(buttonForKey({{"Exit", true}, {"Extend the Game"}}, "Enter"), 0);
     // A question is not answered by Enter unless one answer is the default.
     EXPECT_EQ(buttonForKey({{"OK"}, {"Quit Replay"}}, "Enter"), -1);
     EXPECT_EQ(buttonForKey({{"OK", true}, {"Quit Replay"}}, "Enter"), 0);
     EXPECT_EQ(buttonForKey({{"Yes"}, {"No"}}, "Enter"), -1);
     EXPECT_EQ(buttonForKey({}, "Enter"), -1);
 }
+
+struct EscapeCase {
+    std::vector<KeyButton> buttons;
+    std::string pressed;  // "" : none
+};
+
+class KeyEscape : public ::testing::TestWithParam<EscapeCase> {};
+
+// Escape presses the button that leaves a window, and nothing where no button or several do.
+TEST_P(KeyEscape, PressesTheButtonThatLeavesTheWindow) {
+    const EscapeCase& c = GetParam();
+    const int i = buttonForEscape(c.buttons);
+    if (c.pressed.empty()) {
+        EXPECT_EQ(i, -1);
+    } else {
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(c.buttons[static_cast<std::size_t>(i)].label, c.pressed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, KeyEscape,
+    ::testing::Values(
+        EscapeCase{{{"Save as Text"}, {"RETURN"}}, "RETURN"},  // Play-by-Play
+        EscapeCase{{{"Delete"}, {"Rename"}, {"Box Score"}, {"Play-by-Play"}, {"Replay", true}, {"Exit"}},
+                   "Exit"},                                  // the archive
+        EscapeCase{{{"Don't Replay"}, {"REPLAY", true}}, "Don't Replay"},
+        EscapeCase{{{"Exit", true}, {"Extend the Game"}}, "Exit"},
+        EscapeCase{{{"SAVE", true}, {"Exit Without Saving"}}, "Exit Without Saving"},
+        EscapeCase{{{"Yes"}, {"No"}}, "No"},
+        EscapeCase{{{"OK"}, {"Cancel"}}, "Cancel"},
+        EscapeCase{{{"OK"}}, "OK"},                          // a message
+        EscapeCase{{{"Start the Scrimmage"}}, ""},
+        EscapeCase{{{"OK", true}, {"Quit Replay"}}, ""},
+        EscapeCase{{{"RULES"}, {"Men"}, {"Settings"}, {"Archived Games"}, {"Play a New Game"}, {"QUIT"}},
+                   ""},                                      // the title: never quit by Escape
+        EscapeCase{{{"Nothing"}, {"Notes"}}, ""},
+        EscapeCase{{{"Exit"}, {"Return"}}, ""},              // two ways out: not guessed at
+        EscapeCase{{}, ""}),
+    [](const auto& info) { return "w" + std::to_string(info.index); });
 
 // ---- the scripted user's keys ----------------------------------------------------------------
 
@@ -119,9 +164,57 @@ TEST(HeadlessKeys, EscapeClosesOnlyAWindowThatAllowsItAndRunsNoCallback) {
     EXPECT_TRUE(escaped);
     EXPECT_EQ(ok, 0);
 
+    // Without it, Escape presses the button that leaves the window, running its callback.
     w.escapeCloses = false;
+    escaped = false;
+    int left = 0;
+    w.items = {button("Save as Text", [&] { return ++ok, true; }),
+               button("RETURN", [&] { return ++left, true; })};
+    p.key("Escape");
+    p.showModal(w);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(escaped);
+
+    // A window with no way out but its answers, and every bar, ignore it.
+    w.items = {button("SAVE", [&] { return ++ok, true; })};
     p.key("Escape");
     EXPECT_THROW(p.showModal(w), headless::ScriptError);
+    p.key("Escape");
+    EXPECT_THROW(p.fieldEvent({button("EXIT", [&] { return ++left, true; })},
+                              [](int, int, int) { return true; }),
+                 headless::ScriptError);
+    EXPECT_EQ(left, 1);
+}
+
+// Typing into a text field: a field shown selected whole is replaced by the first key, and the
+// keys after it go on from there; a field shown unselected keeps its text before them.
+TEST(HeadlessKeys, TypingReplacesATextShownSelectedWhole) {
+    struct Case {
+        bool selectAll;
+        std::vector<std::string> typed;
+        std::string result;
+    };
+    const Case cases[] = {
+        {true, {"ProKeyboard game"}, "ProKeyboard game"},
+        {true, {"Pro", "Keyboard"}, "ProKeyboard"},
+        {false, {" 2"}, "First game 2"},
+    };
+    for (const Case& c : cases) {
+        headless::HeadlessPlatform p;
+        std::string name = "First game";
+        Item field;
+        field.kind = Item::Kind::TextField;
+        field.textVar = &name;
+        field.readOnly = false;
+        field.selectAll = c.selectAll;
+        Window w;
+        w.items = {field, button("SAVE", [] { return true; })};
+        for (const std::string& t : c.typed) p.type(1, t);
+        p.press("SAVE");
+        p.showModal(w);
+        EXPECT_EQ(name, c.result);
+    }
 }
 
 }  // namespace

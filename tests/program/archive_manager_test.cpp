@@ -416,6 +416,44 @@ TEST_F(ArchiveTest, RenameMovesEveryFileOfTheGameAndTheListShowsTheNewName) {
     EXPECT_EQ(renameWindow->window.background, GLOBAL.colourPaleYellow);
 }
 
+// The rename window shows the old name selected whole: typing replaces it, and Enter applies it.
+TEST_F(ArchiveTest, RenameFromTheKeyboardReplacesTheOldName) {
+    archiveFinishedGame("First game");
+    p.select(1);
+    p.press("Rename");
+    p.type(1, "ProKeyboard");
+    p.type(1, " game");
+    p.key("Enter");
+    p.key("Escape");
+
+    EXPECT_FALSE(GETGAME());
+    EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->rows, (std::vector<std::string>{" ProKeyboard game"}));
+    EXPECT_TRUE(fs::exists(archived("ProKeyboard game", "_game.txt")));
+}
+
+// Enter presses the archive's and the Replay Options' default, Escape their way out.
+TEST_F(ArchiveTest, EnterReplaysAndEscapeLeavesTheArchiveWindows) {
+    archiveFinishedGame("g");
+    p.select(1);
+    p.key("Enter");   // Replay
+    p.key("Escape");  // Don't Replay
+    p.key("Enter");   // Replay again
+    p.key("Enter");   // REPLAY
+    EXPECT_TRUE(GETGAME());
+    EXPECT_EQ(windows("Replay Options").size(), 2u);
+    EXPECT_EQ(rtrim(GLOBAL.gameName), "g");
+    EXPECT_TRUE(GLOBAL.replayMode);
+    drawLog().close();
+    gameRecord().close();
+
+    p.press("Play-by-Play");
+    p.key("Escape");  // its RETURN
+    p.key("Escape");  // Exit
+    EXPECT_FALSE(GETGAME());
+    EXPECT_FALSE(GLOBAL.replayMode);
+    EXPECT_EQ(windows(" Play-by-Play: g").size(), 1u);
+}
+
 TEST_F(ArchiveTest, RenameRefusesBlankUnsafeAndTakenNames) {
     struct Case {
         const char* what;

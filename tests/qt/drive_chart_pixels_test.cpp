@@ -98,6 +98,54 @@ TEST(DriveChartPixels, BarsStandWhereThePossessionsWere) {
                                       H, [](Canvas&) {}));
 }
 
+// The saved picture: the chart at twice the window's scale, bars where the window's are,
+// doubled, under the game's title and above the legend.
+TEST(DriveChartPixels, ThePictureIsTheChartAtTwiceTheScaleWithItsTitleAndLegend) {
+    FixtureArchive archive;
+    freshGame();
+    const GameStory story = tellGame("run and fumble");
+    ASSERT_TRUE(story.outcome.ok) << story.outcome.problem;
+    const int W = drivePictureWidth(DRIVE_CHART_WIDTH), H = drivePictureHeight(DRIVE_CHART_HEIGHT);
+    DriveChartTitle title;
+    title.name = "run and fumble";
+    title.date = "17 December 2026";
+    title.facts = {"Incomplete Game, Number of Plays = 2", "Red Team Starts on Offense"};
+    qt::QtPlatform platform;
+    const std::string path = (archive.dir.path() / "picture.png").string();
+    ASSERT_TRUE(platform.savePicture(path, W, H, [&](Canvas& c) {
+        drawDriveChartPicture(c, DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, title, story.drives,
+                              story.redDefendsWest);
+    }));
+    QImage saved(QString::fromStdString(path), "PNG");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.width(), 2 * DRIVE_CHART_WIDTH + 2 * DRIVE_PICTURE_MARGIN);
+    EXPECT_EQ(saved.height(), H);
+    if (const char* keep = std::getenv("TURFCLASH_KEEP_CHART"))
+        saved.save(QString::fromStdString(std::string(keep) + ".picture.png"), "PNG");
+
+    const DriveChartPlace place = drivePictureChartPlace();
+    const DriveChartLayout small = driveChartLayout(DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, 2);
+    const DriveChartLayout l =
+        driveChartLayout(2 * DRIVE_CHART_WIDTH, 2 * DRIVE_CHART_HEIGHT, 2, place);
+    EXPECT_EQ(l.barHeight, 2 * small.barHeight);
+    EXPECT_NEAR(l.xOf(100) - l.xOf(0), 2 * (small.xOf(100) - small.xOf(0)), 1);
+    const Global& g = GLOBAL;
+    const int mid0 = l.barTop(0) + l.barHeight / 2, mid1 = l.barTop(1) + l.barHeight / 2;
+    EXPECT_EQ(colourText(saved.pixelColor(l.xOf(30), mid0)), colourText(rgb(g.colourRed)));
+    EXPECT_EQ(colourText(saved.pixelColor(l.xOf(75), mid0)), colourText(rgb(g.colourGrass)));
+    EXPECT_EQ(colourText(saved.pixelColor(l.xOf(38) + 2, mid1)), colourText(rgb(g.colourYellow)));
+    // Text above the chart (the title) and below it (the legend), none of it on the field.
+    auto inkIn = [&](int y1, int y2) {
+        int ink = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = 0; x < saved.width(); ++x)
+                if (saved.pixelColor(x, y).lightness() < 100) ++ink;
+        return ink;
+    };
+    EXPECT_GT(inkIn(0, place.y), 500);
+    EXPECT_GT(inkIn(place.y + 2 * DRIVE_CHART_HEIGHT, H), 500);
+}
+
 // ---- the real program without a display
 // ----------------------------------------------------------
 
@@ -183,6 +231,7 @@ TEST(DriveChartPixels, TheBoxScoreWindowShowsTheChartAndTheArchiveWindowItsButto
     qt::QtPlatform platform;
     setPlatform(&platform);
     int redPixels = 0;
+    int chartLeft = -1, chartRight = -1;  // the chart's margins in the window
     std::vector<std::string> outside;
     auto checkButtons = [&outside](QDialog* dlg) {
         for (QPushButton* b : dlg->findChildren<QPushButton*>()) {
@@ -201,6 +250,25 @@ TEST(DriveChartPixels, TheBoxScoreWindowShowsTheChartAndTheArchiveWindowItsButto
             for (int y = 0; y < shot.height(); ++y)
                 for (int x = 0; x < shot.width(); ++x)
                     if (shot.pixelColor(x, y) == rgb(GLOBAL.colourRed)) ++redPixels;
+            // The field of the chart (grass or end zone, from the back of one end zone to the
+            // back of the other), measured along the row below the last bar.
+            if (auto* region = dlg->findChild<QWidget*>(QStringLiteral("graphics"))) {
+                const QImage whole = dlg->grab().toImage();
+                const QRect r(region->mapTo(dlg, QPoint(0, 0)), region->size());
+                const QWidget* body = dlg->findChild<QWidget*>(QStringLiteral("body"));
+                const QRect inside = body ? QRect(body->mapTo(dlg, QPoint(0, 0)), body->size())
+                                          : dlg->rect();
+                const int y = r.bottom() - 2;
+                const QColor grey(240, 240, 240);
+                int first = -1, last = -1;
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (whole.pixelColor(x, y) != grey && whole.pixelColor(x, y) != whole.pixelColor(inside.left(), y)) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+                chartLeft = first - inside.left();
+                chartRight = inside.right() - last;
+            }
         }
         if (QPushButton* exit = dlg->windowTitle().contains(QStringLiteral("Archive List"))
                                     ? qt::test::findButton(dlg, QStringLiteral("Exit"))
@@ -214,6 +282,9 @@ TEST(DriveChartPixels, TheBoxScoreWindowShowsTheChartAndTheArchiveWindowItsButto
     const DriveChartLayout l = driveChartLayout(DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, 2);
     EXPECT_GE(redPixels, (l.xOf(40) - l.xOf(20) - 2) * (l.barHeight - 2));
     EXPECT_TRUE(outside.empty()) << outside.front();
+    // The chart stands in the middle of the window.
+    EXPECT_GT(chartLeft, 0);
+    EXPECT_NEAR(chartLeft, chartRight, 1) << "left " << chartLeft << ", right " << chartRight;
 
     outside.clear();
     archiveSelection() = 0;

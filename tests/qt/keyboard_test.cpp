@@ -132,6 +132,72 @@ TEST_F(qtKeys, EnterInTheNameFieldSavesWithWhatWasTyped) {
     EXPECT_EQ(name, "keys");
 }
 
+// A name shown for change starts selected whole, with the focus: the keys typed replace it.
+TEST_F(qtKeys, TypingReplacesANameShownSelected) {
+    std::string name = "First game";
+    int saved = 0;
+    Window w;
+    w.caption = " Archive Game ?";
+    Item field;
+    field.kind = Item::Kind::TextField;
+    field.textVar = &name;
+    field.readOnly = false;
+    field.width = 31;
+    field.selectAll = true;
+    w.items = {field, button("SAVE", [&] { return ++saved, true; }, true),
+               button("Exit Without Saving", nullptr)};
+    platform.onWindowShown = [&](QWidget* dlg) {
+        auto* edit = dlg->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(dlg->focusWidget(), edit);
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("First game"));
+        QWidget* typedInto = dlg->focusWidget() ? dlg->focusWidget() : dlg;
+        for (QChar c : QStringLiteral("Pro game"))
+            key(typedInto, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        key(typedInto, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        if (dlg->isVisible()) {
+            ADD_FAILURE() << "Enter did not press SAVE";
+            dlg->close();
+        }
+    };
+    platform.showModal(w);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(name, "Pro game");
+}
+
+// Enter presses a window's only button; Escape the button that leaves a window, running its
+// callback as a click does.
+TEST_F(qtKeys, EnterPressesALoneButtonAndEscapeTheWayOut) {
+    struct Case {
+        std::vector<std::string> labels;
+        int key;
+        std::string pressed;
+    };
+    const Case cases[] = {
+        {{"Start the Scrimmage"}, Qt::Key_Return, "Start the Scrimmage"},
+        {{"Apply New Name"}, Qt::Key_Enter, "Apply New Name"},
+        {{"Save as Text", "RETURN"}, Qt::Key_Escape, "RETURN"},
+        {{"Delete", "Replay", "Exit"}, Qt::Key_Escape, "Exit"},
+        {{"Don't Replay", "REPLAY"}, Qt::Key_Escape, "Don't Replay"},
+        {{"Yes", "No"}, Qt::Key_Escape, "No"},
+    };
+    for (const Case& c : cases) {
+        pressed.clear();
+        Window w;
+        for (const std::string& l : c.labels)
+            w.items.push_back(button(l, [this, l] { return pressed.push_back(l), true; }));
+        platform.onWindowShown = [&](QWidget* dlg) {
+            key(dlg, c.key, Qt::NoModifier, c.key == Qt::Key_Escape ? QString() : QStringLiteral("\r"));
+            if (dlg->isVisible()) {
+                ADD_FAILURE() << c.pressed << ": the key closed nothing";
+                dlg->close();
+            }
+        };
+        platform.showModal(w);
+        EXPECT_EQ(pressed, std::vector<std::string>{c.pressed});
+    }
+}
+
 TEST_F(qtKeys, EscapeClosesAWindowThatAllowsItWithoutItsCallback) {
     int ok = 0;
     bool escaped = false;

@@ -2,6 +2,7 @@
 // variables, the layout rules, the window's style, and how a window closes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -383,6 +384,34 @@ TEST_F(qtModal, ListBoxWithNoSelectionOrOneBeyondTheRows) {
         });
         EXPECT_EQ(b.selection, sel);
     }
+}
+
+// A list with nothing selected marks no row, also once it holds the focus (a list given the
+// focus makes its first row the current one): every row's free end shows the list's own base.
+TEST_F(qtModal, ListBoxWithNothingSelectedMarksNoRow) {
+    Bound b;
+    b.selection = 0;
+    show(everyItem(b), [&](QDialog* dlg) {
+        auto* list = dlg->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        dlg->activateWindow();
+        QApplication::processEvents();
+        list->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(list->hasFocus());
+        ASSERT_TRUE(list->currentIndex().isValid());  // the first row is current, unselected
+        ASSERT_TRUE(list->selectedItems().isEmpty());
+        const QImage shot = list->viewport()->grab().toImage();
+        const QColor base = list->palette().color(QPalette::Base);
+        for (int row = 0; row < 3; ++row) {
+            const QRect r = list->visualItemRect(list->item(row));
+            // The free end of the row, right of its text, and its top and bottom edges.
+            for (QPoint at : {QPoint(r.right() - 2, r.center().y()), QPoint(r.right() - 8, r.top()),
+                              QPoint(r.right() - 8, r.bottom())})
+                EXPECT_EQ(shot.pixelColor(at).name().toStdString(), base.name().toStdString())
+                    << "row " << row + 1 << " at " << at.x() << "," << at.y();
+        }
+        click(findButton(dlg, "Close"));
+    });
 }
 
 TEST_F(qtModal, RadioGroupIsExclusiveAndBound) {

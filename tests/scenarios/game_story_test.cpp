@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -454,18 +457,25 @@ press "QUIT"
 )",
           true);
     ASSERT_TRUE(s.quit) << s.all();
-    EXPECT_TRUE(s.has(R"(picture "archived games/run and fumble drive chart.png" 360x170)"))
+    // The chart at twice the window's scale, with a title above it and a legend below.
+    EXPECT_EQ(drivePictureWidth(DRIVE_CHART_WIDTH), 2 * DRIVE_CHART_WIDTH + 40);
+    EXPECT_TRUE(s.has(R"(picture "archived games/run and fumble drive chart.png" 760x618)"))
         << s.all();
     EXPECT_TRUE(s.has(
         R"(window " Picture Saved" | "The drive chart was saved as" | "archived games/run and fumble drive chart.png" buttons "OK")"))
         << s.all();
     // Two bars: RED from its 20 to the fumble at its 40, YELLOW at the RED 38.
-    const DriveChartLayout l = driveChartLayout(DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, 2);
-    std::vector<headless::DrawCall> bars;
+    const DriveChartPlace place = drivePictureChartPlace();
+    EXPECT_EQ(place.scale, 2);
+    const DriveChartLayout l =
+        driveChartLayout(2 * DRIVE_CHART_WIDTH, 2 * DRIVE_CHART_HEIGHT, 2, place);
+    std::vector<headless::DrawCall> bars, swatches;
     for (const headless::DrawCall& c : s.platform.pictureCanvas.calls)
         if (c.op == headless::DrawCall::Op::FillRect &&
             (c.colour == GLOBAL.colourRed || c.colour == GLOBAL.colourYellow))
-            bars.push_back(c);
+            (c.y1 < place.y + 2 * DRIVE_CHART_HEIGHT ? bars : swatches).push_back(c);
+    ASSERT_EQ(swatches.size(), 2u);  // the legend's colours of the teams
+    EXPECT_GT(l.barHeight, 12);      // bars of the window's chart are at most 12 pixels
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(bars[0].colour, GLOBAL.colourRed);
     EXPECT_EQ(bars[0].x1, l.xOf(20));
@@ -482,6 +492,45 @@ press "QUIT"
     }();
     EXPECT_NE(words.find("FUMBLE"), std::string::npos) << words;
     EXPECT_NE(words.find("LEFT"), std::string::npos) << words;
+    // It says which game it is and how it went, and what its colours and words mean.
+    for (const char* said :
+         {"run and fumble ", "RED against YELLOW, played ", "Incomplete Game, Number of Plays = 2 ",
+          "Red Team Starts on Offense, Yellow Team Defends East Goal ", "RED has the ball ",
+          "YELLOW has the ball ", "RED's end zone ", "YELLOW's end zone ", "TD touchdown ",
+          "INT interception ", "FUMBLE fumble lost ", "DOWNS turnover on downs ",
+          "SAFETY safety ", "LEFT game left "})
+        EXPECT_NE(words.find(said), std::string::npos) << said << " in: " << words;
+}
+
+// The date in the picture is the day the game's record was last written.
+TEST(DriveChartWindow, ThePictureIsDatedByTheGamesRecord) {
+    Scenario s;
+    playFixture(s, "run_fumble.script");
+    std::tm day{};
+    day.tm_year = 2024 - 1900;
+    day.tm_mon = 1;
+    day.tm_mday = 29;
+    day.tm_hour = 12;
+    const auto written = std::chrono::file_clock::from_sys(
+        std::chrono::system_clock::from_time_t(std::mktime(&day)));
+    std::filesystem::last_write_time(archivedPath("run and fumble", "_game.txt"), written);
+    s.run(R"(
+autook on
+press "Archived Games"
+select 1
+press "Box Score"
+press "Save Picture"
+press "Return"
+press "Exit"
+press "QUIT"
+)",
+          true);
+    ASSERT_TRUE(s.quit) << s.all();
+    bool dated = false;
+    for (const headless::DrawCall& c : s.platform.pictureCanvas.calls)
+        dated |= c.op == headless::DrawCall::Op::Text &&
+                 c.text == "RED against YELLOW, played 29 February 2024";
+    EXPECT_TRUE(dated);
 }
 
 TEST(DriveChartWindow, APictureThatCannotBeWrittenIsReported) {
@@ -639,14 +688,16 @@ press "QUIT"
     ASSERT_TRUE(s.quit) << s.all();
     bool said = false;
     for (const headless::DrawCall& c : s.platform.pictureCanvas.calls) {
+        // No bar in the chart (the legend's swatches lie below it).
         EXPECT_FALSE(c.op == headless::DrawCall::Op::FillRect &&
-                     (c.colour == GLOBAL.colourRed || c.colour == GLOBAL.colourYellow));
+                     (c.colour == GLOBAL.colourRed || c.colour == GLOBAL.colourYellow) &&
+                     c.y1 < drivePictureChartPlace().y + 2 * DRIVE_CHART_HEIGHT);
         said |= c.op == headless::DrawCall::Op::Text &&
                 c.text == "No drives: the game cannot be replayed";
     }
     EXPECT_TRUE(said);
     // The box score itself is shown as ever.
-    EXPECT_TRUE(s.has(R"(picture "archived games/touchdown run drive chart.png" 360x170)"))
+    EXPECT_TRUE(s.has(R"(picture "archived games/touchdown run drive chart.png" 760x618)"))
         << s.all();
 }
 

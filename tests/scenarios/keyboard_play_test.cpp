@@ -71,6 +71,63 @@ TEST(KeyboardPlay, KeysLeaveTheSameRecordsAsTheMouse) {
     EXPECT_NE(keys.file("archived games/keys_game.txt").find("passZone    10"), std::string::npos);
 }
 
+// Every window a player meets on the way through two games and a replay answers Enter with its
+// default (or only) button and Escape with its way out; the name of the last game is shown
+// selected, so the name typed replaces it.
+TEST(KeyboardPlay, EveryWindowAnswersEnterAndEscape) {
+    Scenario s;
+    s.run(R"(
+seed 7
+autook on
+draw 0.9 0.9
+press "Play a New Game"
+key Enter
+key Enter
+key q
+draw 0.0
+key Enter
+click 4 8 right
+draw 0.0
+click 4 11 left
+click 9 11 right
+click 9 12 left
+click 6 11 right
+draw 0.4
+click 4 11 left
+key Enter
+press "EXIT"
+field 1 "First game"
+key Enter
+press "Play a New Game"
+key Enter
+press "EXIT"
+type 1 "ProKeyboard game"
+key Enter
+press "Archived Games"
+select 1
+key Enter
+key Enter
+key Enter
+press "Archived Games"
+select 2
+press "Play-by-Play"
+key Escape
+key Escape
+press "QUIT"
+)");
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_FALSE(s.file("archived games/First game_game.txt").empty());
+    EXPECT_FALSE(s.file("archived games/ProKeyboard game_game.txt").empty()) << s.all();
+    // The replay of the first game ends with Exit, not with "Extend the Game".
+    const int completed = s.find(R"(window "" | "Replay is Completed" buttons "Exit" "Extend the Game")");
+    ASSERT_GT(completed, 0) << s.all();
+    EXPECT_EQ(s.find("> key Enter", completed), completed + 2);
+    bool playByPlay = false;
+    for (const std::string& l : s.transcript())
+        playByPlay |= l.rfind(R"(window " Play-by-Play: ProKeyboard game")", 0) == 0;
+    EXPECT_TRUE(playByPlay) << s.all();
+}
+
 TEST(KeyboardPlay, EscapeLeavesTheSettingsUnsaved) {
     Scenario s;
     s.run(R"(

@@ -2,6 +2,7 @@
 
 #include "platform/keys.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -80,6 +81,8 @@ std::string actionText(const Action& a) {
             return "radio " + quoted(a.text) + (a.on ? "" : " off");
         case Action::Kind::Key:
             return "key " + a.text;
+        case Action::Kind::Type:
+            return "type " + std::to_string(a.n) + " " + quoted(a.text);
     }
     return "?";
 }
@@ -239,6 +242,11 @@ void HeadlessPlatform::key(const std::string& name) {
     a.kind = Action::Kind::Key;
     a.text = name;
     queue_.actions.push_back(std::move(a));
+}
+
+void HeadlessPlatform::type(int n, const std::string& text) {
+    typeField(n, text);
+    queue_.actions.back().kind = Action::Kind::Type;
 }
 
 // ---- Random source -----------------------------------------------------------------------
@@ -440,6 +448,7 @@ Action HeadlessPlatform::nextAction(const ShownWindow& waiting) {
 void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWindow& shown,
                                  const std::function<bool(int, int, int)>* onMouse, bool isBar,
                                  const Window* window) {
+    std::vector<const Item*> typedInto;  // text fields typed into since the window showed
     for (;;) {
         Action a = nextAction(shown);
         switch (a.kind) {
@@ -491,7 +500,8 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                 if ((*target)(a.x, a.y, a.button)) return;
                 break;
             }
-            case Action::Kind::Field: {
+            case Action::Kind::Field:
+            case Action::Kind::Type: {
                 const Item* found = nullptr;
                 int n = 0;
                 for (const Item& item : items) {
@@ -507,6 +517,14 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                     if (found->intVar) *found->intVar = v;
                 } else if (found->textVar) {
                     std::string t = a.text;
+                    if (a.kind == Action::Kind::Type) {
+                        // Keys replace the text while it is shown selected (until the first
+                        // key), else they go after it.
+                        const bool selected = found->selectAll &&
+                            std::find(typedInto.begin(), typedInto.end(), found) == typedInto.end();
+                        if (!selected) t = *found->textVar + t;
+                        typedInto.push_back(found);
+                    }
                     // The field takes no more characters (not bytes) than its limit, as the
                     // real window's field does; a character is never cut in two.
                     if (found->maxLength > 0) {
@@ -565,17 +583,18 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                 break;
             }
             case Action::Kind::Key: {
-                if (a.text == "Escape") {
-                    if (!window || !window->escapeCloses)
-                        refuse(a, shown, "Escape does not close this " +
-                                             std::string(isBar ? "bar" : "window"));
+                if (a.text == "Escape" && window && window->escapeCloses) {
                     if (window->escaped) *window->escaped = true;
                     return;  // as the window's own close control: no callback runs
                 }
                 std::vector<const Item*> buttons;
                 for (const Item& item : items)
                     if (item.kind == Item::Kind::Button) buttons.push_back(&item);
-                const int i = buttonForKey(keyButtons(items), a.text);
+                if (a.text == "Escape" && (isBar || buttonForEscape(keyButtons(items)) < 0))
+                    refuse(a, shown, "Escape does not close this " +
+                                         std::string(isBar ? "bar" : "window"));
+                const int i = a.text == "Escape" ? buttonForEscape(keyButtons(items))
+                                                 : buttonForKey(keyButtons(items), a.text);
                 if (i < 0) refuse(a, shown, "no button answers the key " + a.text);
                 const Item& found = *buttons[static_cast<std::size_t>(i)];
                 if (isGreyed(found))

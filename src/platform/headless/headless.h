@@ -62,6 +62,8 @@ struct Action {
         Select,   // choose row n (from 1) of the waiting window's list box
         Radio,    // switch on the radio button or toggle with this label (text)
         Key,      // a key: "Enter", "Escape" or one character (text); see platform/keys.h
+        Type,     // type text into the n-th editable field (from 1) key by key: it replaces
+                  // what the field shows selected (Item::selectAll), else it goes after it
     };
     Kind kind = Kind::Press;
     std::string text;
@@ -124,6 +126,7 @@ public:
     void radio(const std::string& label);
     void radioOff(const std::string& label);  // switches a toggle off
     void key(const std::string& name);
+    void type(int n, const std::string& text);
 
     // While on, a window whose only button is "OK" (and with nothing to fill in or choose)
     // is answered by pressing it.

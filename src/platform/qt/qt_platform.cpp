@@ -89,6 +89,8 @@ void ModalWindow::buildBody(const Window& window, double scale) {
 
     items_ = std::make_unique<ItemLayout>(body_, bg, [this] { done(QDialog::Accepted); }, scale);
     items_->build(window.items);
+    // A name to replace starts with the focus, so the first key typed goes into it.
+    if (QWidget* first = items_->firstFocus()) first->setFocus(Qt::OtherFocusReason);
 }
 
 ScreenFit fitToScreen(QSize wanted, QSize least, QPoint at, QRect screen, QRect available,
@@ -146,10 +148,12 @@ void ModalWindow::keyPressEvent(QKeyEvent* e) {
             // As the window's own close control: no callback runs, nothing is saved.
             if (escaped_) *escaped_ = true;
             done(QDialog::Rejected);
-        } else if (QPushButton* ok = items_->okButton(); ok && ok->isEnabled()) {
-            ok->click();  // a message with only "OK" is answered from the keyboard too
+        } else {
+            // The button that leaves the window (Cancel, Return, Exit, No ...), or the "OK"
+            // of a message; a window without one closes only through its own controls.
+            items_->pressEscape();
         }
-        return;  // other windows close only through their own controls
+        return;
     }
     if (!key.empty() && items_->pressKey(key)) return;
     if (key == "Enter") return;  // no default button: Enter does nothing

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -173,6 +174,20 @@ QString boxText(const std::string& s) {
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
 }
+
+// A list's rows are marked only when selected. A list that takes the focus makes its first row
+// the current one without selecting it, and the style's mark of the current row would look
+// like a selection where there is none.
+class SelectedRowsOnly : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem shown(option);
+        if (!(shown.state & QStyle::State_Selected)) shown.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, shown, index);
+    }
+};
 
 }  // namespace
 
@@ -451,6 +466,11 @@ void ItemLayout::addField(const Item& item) {
             };
             writeBacks_.push_back(store);
             connections_.push_back(QObject::connect(e, &QLineEdit::textEdited, store));
+            if (item.selectAll) {
+                // Shown whole and selected, with the focus: typing replaces it.
+                e->selectAll();
+                if (!firstFocus_) firstFocus_ = e;
+            }
         }
     }
     add(e);
@@ -463,6 +483,7 @@ void ItemLayout::addListBox(const Item& item) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setUniformItemSizes(true);
+    list->setItemDelegate(new SelectedRowsOnly(list));
     if (item.rows)
         for (const std::string& row : *item.rows) list->addItem(toQString(row));
     if (item.selection && *item.selection >= 1 && *item.selection <= list->count())
@@ -528,21 +549,44 @@ void ItemLayout::addToggle(const Item& item) {
     add(rb);
 }
 
+namespace {
+
+// A read-only scrolling text box that shows whole lines only. Its text starts at the top edge
+// of the part that scrolls, whatever the scroll position (a text edit's document margin lies
+// above the first line only), and that part is a whole number of lines high; the margins
+// around the text lie outside it, in the box's own colour.
+class TextBox : public QPlainTextEdit {
+public:
+    explicit TextBox(int margin) {
+        document()->setDocumentMargin(0);
+        setViewportMargins(margin, margin, margin, margin);
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
+    }
+};
+
+constexpr int kTextBoxMargin = 4;
+// A tab in a text box goes on to the next multiple of this many average characters: the
+// columns of a table laid out with tabs line up in any face.
+constexpr int kTabStopChars = 10;
+
+}  // namespace
+
 void ItemLayout::addScrollText(const Item& item) {
-    auto* box = new QPlainTextEdit();
+    auto* box = new TextBox(kTextBoxMargin);
     box->setReadOnly(true);
     box->setFrameShape(QFrame::NoFrame);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setFont(font_);
-    box->setPlainText(boxText(item.text));
     QFontMetrics fm(font_);
+    box->setTabStopDistance(kTabStopChars * fm.averageCharWidth());
+    box->setPlainText(boxText(item.text));
     int bar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
-    const qreal docMargin = box->document()->documentMargin();
-    int margin = 2 * static_cast<int>(std::ceil(docMargin));
     // The box lays its lines out at their exact height, leading included, which may be a
-    // fraction of a pixel more than the metrics' whole line spacing: `height` lines of that.
+    // fraction of a pixel more than the metrics' whole line spacing: `height` lines of that,
+    // no more (a fraction of a pixel less rather than a sliver of one line more).
     QTextLayout probe(QStringLiteral("Xg"), font_);
     probe.beginLayout();
     QTextLine probeLine = probe.createLine();
@@ -550,9 +594,9 @@ void ItemLayout::addScrollText(const Item& item) {
     probeLine.setLineWidth(1.0e6);
     probe.endLayout();
     const qreal lineHeight = std::max<qreal>(probeLine.height(), QFontMetricsF(font_).lineSpacing());
-    const int textHeight =
-        static_cast<int>(std::ceil(std::max(1, item.height) * lineHeight + 2 * docMargin)) + 1;
-    box->setFixedSize(std::max(1, item.width) * fm.averageCharWidth() + bar + margin, textHeight);
+    const int linesHeight = static_cast<int>(std::floor(std::max(1, item.height) * lineHeight));
+    box->setFixedSize(std::max(1, item.width) * fm.averageCharWidth() + bar + 2 * kTextBoxMargin,
+                      linesHeight + 2 * kTextBoxMargin);
     add(box);
 }
 
@@ -590,14 +634,28 @@ void ItemLayout::addGraphics(const Item& item) {
     add(region);
 }
 
+namespace {
+
+bool clickIfEnabled(ItemButton* b) {
+    if (!b || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
+}  // namespace
+
 bool ItemLayout::pressKey(const std::string& key) {
     if (closed_) return false;
     const int i = buttonForKey(keyButtons_, key);
     if (i < 0) return false;
-    ItemButton* b = buttons_[static_cast<std::size_t>(i)];
-    if (!b || !b->isEnabled()) return false;
-    b->click();
-    return true;
+    return clickIfEnabled(buttons_[static_cast<std::size_t>(i)]);
+}
+
+bool ItemLayout::pressEscape() {
+    if (closed_) return false;
+    const int i = buttonForEscape(keyButtons_);
+    if (i < 0) return false;
+    return clickIfEnabled(buttons_[static_cast<std::size_t>(i)]);
 }
 
 std::string keyName(const QKeyEvent* e) {

@@ -135,6 +135,11 @@ public:
     // Presses the button a key stands for ("Enter", "Q", "5", "=", ...; platform/keys.h), as a
     // click does. False when no button answers the key, or it is greyed.
     bool pressKey(const std::string& key);
+    // Presses the button that leaves the window (platform/keys.h), as Escape does in a
+    // window; false when it has none, or it is greyed.
+    bool pressEscape();
+    // The field that starts with the focus (an editable text field that selects all), or null.
+    QWidget* firstFocus() const { return firstFocus_; }
     // An exception thrown by a callback: the window closed, the waiter rethrows it.
     std::exception_ptr failure() const { return failure_; }
 
@@ -180,6 +185,7 @@ private:
     // The buttons in order, for the keys.
     std::vector<KeyButton> keyButtons_;
     std::vector<QPointer<ItemButton>> buttons_;
+    QPointer<QWidget> firstFocus_;
 };
 
 // The name of a key as platform/keys.h names it: "Enter", "Escape", or the one character it
