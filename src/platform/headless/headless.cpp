@@ -44,17 +44,29 @@ std::string drawText(double v) {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// Appends a separator and a quoted text. The texts are appended in place: a literal put in
+// front of a temporary string makes GCC 12 at -O3 warn of an overlapping copy that cannot
+// happen (-Wrestrict).
+void appendQuoted(std::string& out, const char* separator, const std::string& text) {
+    out.append(separator);
+    out.push_back('"');
+    out.append(text);
+    out.push_back('"');
+}
+
 std::string buttonsText(const ShownWindow& w) {
     std::string s = "buttons";
-    for (const std::string& b : w.buttons) s += " " + quoted(b);
+    for (const std::string& b : w.buttons) appendQuoted(s, " ", b);
     return s;
 }
 
 std::string transcriptLine(const ShownWindow& w) {
-    if (w.isBar) return "bar " + quoted(w.prompt) + " " + buttonsText(w);
-    std::string s = "window " + quoted(w.caption);
-    for (const std::string& line : w.lines) s += " | " + quoted(line);
-    return s + " " + buttonsText(w);
+    std::string s = w.isBar ? "bar" : "window";
+    appendQuoted(s, " ", w.isBar ? w.prompt : w.caption);
+    if (!w.isBar)
+        for (const std::string& line : w.lines) appendQuoted(s, " | ", line);
+    s.push_back(' ');
+    return s.append(buttonsText(w));
 }
 
 // How error messages name what was waiting.
