@@ -434,6 +434,37 @@ void HeadlessPlatform::fieldEvent(const std::vector<Item>& bar,
     runWindow(bar, shown, &onMouse, true);
 }
 
+namespace {
+std::vector<std::string> pressable(const std::vector<Item>& items) {
+    std::vector<std::string> out;
+    for (const Item& item : items)
+        if (item.kind == Item::Kind::Button && !isGreyed(item)) out.push_back(cutTrailing(item.text));
+    return out;
+}
+}  // namespace
+
+bool HeadlessPlatform::fieldEventFor(const std::vector<Item>& bar,
+                                     const std::function<bool(int, int, int)>& onMouse,
+                                     double seconds) {
+    (void)onMouse;
+    holds.push_back({describeBar(bar), seconds, pressable(bar)});
+    return false;
+}
+
+bool HeadlessPlatform::showModalFor(const Window& window, double seconds) {
+    for (const Item& item : window.items) {
+        if (item.kind == Item::Kind::Graphics && item.paint) item.paint(canvas_);
+    }
+    ShownWindow shown = describe(window);
+    windows.push_back(shown);
+    emit(transcriptLine(shown));
+    holds.push_back({shown, seconds, pressable(window.items)});
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", seconds);
+    emit(std::string("held ") + buf);  // no wait: it closes by itself
+    return false;
+}
+
 Action HeadlessPlatform::nextAction(const ShownWindow& waiting) {
     emit("wait");
     if (onWait) onWait();
