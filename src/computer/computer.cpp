@@ -24,13 +24,19 @@ const Item* buttonLabelled(const std::vector<Item>& bar, const std::string& labe
     return nullptr;
 }
 
-// The bar while the computer acts: only RULES, Men and EXIT answer the person.
-std::vector<Item> watchingBar(const std::vector<Item>& bar) {
+bool endedByItself = false;
+
+// The bar while the computer acts: only RULES, Men and EXIT answer the person, and the button
+// that goes on from a result (goOn, when given), made the one Enter presses.
+std::vector<Item> watchingBar(const std::vector<Item>& bar, const std::string& goOn = "") {
     static const bool greyed = true;
     std::vector<Item> out = bar;
-    for (Item& it : out)
-        if (it.kind == Item::Kind::Button && it.text != "RULES" && it.text != "Men" && it.text != "EXIT")
+    for (Item& it : out) {
+        if (it.kind != Item::Kind::Button) continue;
+        if (!goOn.empty()) it.isDefault = it.text == goOn;
+        if (it.text != "RULES" && it.text != "Men" && it.text != "EXIT" && it.text != goOn)
             it.greyed = &greyed;
+    }
     return out;
 }
 
@@ -51,7 +57,7 @@ bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, 
     Choice c;
     if (side == 0) {
         // The end of a play and the end of the game wait for a person, unless nobody plays.
-        if (!(g.redComputer && g.yellowComputer)) return false;
+        if (!playsBothSides(g)) return false;
         if (buttonLabelled(bar, "Return to Locker Room"))
             c = Choice{true, "Return to Locker Room"};
         else if (buttonLabelled(bar, "Line Up For Next Play"))
@@ -64,14 +70,19 @@ bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, 
         c = brainFor(side).next(g);
         if (times.size() < 1000000) times.push_back(platform().processorTime() - t0);
     }
-    // A pause so that the person can follow; RULES, Men and EXIT still answer him.
+    // A pause so that the person can follow; RULES, Men and EXIT still answer him. A result
+    // stays longer, and he may go on from it at once.
     const auto ignoreClicks = [](int, int, int) { return false; };
-    if (platform().fieldEventFor(watchingBar(bar), ignoreClicks, g.movePause)) return true;
+    const bool result = side == 0;
+    if (platform().fieldEventFor(watchingBar(bar, result ? c.label : ""), ignoreClicks,
+                                 result ? resultHold(g) : g.movePause))
+        return true;
 
     platform().computerAction(c.text());
     if (c.press) {
         const Item* button = buttonLabelled(bar, c.label);
         if (!button) return false;  // not offered: the person decides
+        if (c.label == "Return to Locker Room") endedByItself = true;
         if (button->callback) button->callback();
         return true;
     }
@@ -82,6 +93,16 @@ bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, 
 }  // namespace
 
 void installComputerSide() { fieldPlayer = takeEvent; }
+
+bool playsBothSides(const Global& g) { return g.redComputer && g.yellowComputer; }
+
+double resultHold(const Global& g) { return 5.0 * (g.movePause > 0 ? g.movePause : 0.0); }
+
+bool demonstrationEndedByItself() {
+    const bool was = endedByItself;
+    endedByItself = false;
+    return was;
+}
 
 void seedComputer(std::uint64_t seed) {
     baseSeed = seed;

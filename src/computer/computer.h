@@ -12,6 +12,17 @@ namespace tc::computer {
 
 // Makes the computer side the live bar's other player (display's fieldPlayer).
 void installComputerSide();
+
+// The computer plays both sides: the game is a demonstration that runs by itself.
+bool playsBothSides(const Global& g);
+// How long a demonstration shows a result nobody need answer (the coin toss, the end of a play,
+// the end of the game) before it goes on by itself: five move pauses. Enter (the bar's default
+// button) goes on at once.
+double resultHold(const Global& g);
+// True once after a demonstration the computer took to the locker room itself: such a game is
+// not archived (its files stay in "new game/"). A game a person left (EXIT, or "Return to
+// Locker Room" pressed himself) is offered to the archive as any other.
+bool demonstrationEndedByItself();
 // Seeds the computer's own generator (the brains of both sides start afresh). Without it the
 // seed comes from the machine's entropy source, never from the game's random source.
 void seedComputer(std::uint64_t seed);

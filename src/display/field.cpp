@@ -41,7 +41,8 @@ bool onFieldClick(int x, int y, int button) {
     return true;
 }
 
-// What the last click's contact did, told on the line below the bar until the next event.
+// What the play's last contact did, told on the line below the bar until the next contact or
+// the end of the play (the next lineup).
 std::string lastContact;
 
 // The situation in words and the last contact, below the bar's controls; then the wait.
@@ -336,10 +337,15 @@ void FIELD(const std::string& message) {
     Canvas& c = p.fieldCanvas();
     const double framePause = g.replayDelay / 8.0;
     if (!message.empty()) p.trace("field-message", message);
-    if (g.replayMode)
+    if (g.replayMode) {
         forgetStateBeforeEvent();
-    else
-        lastContact = contactText();
+    } else {
+        const std::string told = contactText();
+        if (!told.empty())
+            lastContact = told;
+        else if (!g.playActive)
+            lastContact.clear();  // a lineup: the contacts of the play before are told
+    }
 
     // Plays outside the shown range leave the screen black; it is cleared once, not at every
     // replayed event, so the unseen part of a replay runs quickly.

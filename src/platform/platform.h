@@ -186,6 +186,15 @@ public:
         (void)seconds;
         return false;
     }
+    // A modal window that nobody need answer (the computer plays both sides): shown for at
+    // most `seconds` of wall time and then closed as by its own close control (no callback
+    // runs). True when the person closed it himself (a button, a key), false when the time ran
+    // out. A backend without a person at the desk returns false at once.
+    virtual bool showModalFor(const Window& window, double seconds) {
+        (void)seconds;
+        showModal(window);
+        return true;
+    }
     // An action the computer side takes, as a script would write it ("click 7 9 left",
     // "press \"Q\""), just before it happens; for logs and transcripts only.
     virtual void computerAction(const std::string& action) { (void)action; }

@@ -1,5 +1,6 @@
 #include "program/cointoss.h"
 
+#include "computer/computer.h"
 #include "display/announce_draw.h"
 #include "display/items.h"
 #include "records/draws.h"
@@ -32,7 +33,11 @@ void COINTOSS() {
     items.region(g.screenWidth, g.screenHeight - 150, [](Canvas& c) { drawCoinTossText(c); });
     items.newLine().centre().font("arial", 1.1).button("Start the Scrimmage");
     w.items = std::move(items.items);
-    platform().showModal(w);
+    // A demonstration (the computer on both sides) goes on from the toss by itself.
+    if (computer::playsBothSides(g))
+        platform().showModalFor(w, computer::resultHold(g));
+    else
+        platform().showModal(w);
 }
 
 }  // namespace tc

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 
+#include "computer/computer.h"
 #include "display/field.h"
 #include "display/items.h"
 #include "display/messages.h"
@@ -248,7 +249,9 @@ bool endOfGame() {
     closeGameFiles(live());
     const bool wasLive = live() && !broken;
     g.replayError.clear();
-    if (wasLive) archiveDialog();
+    // A demonstration the computer ended itself is not archived: nobody is asked.
+    const bool endedByItself = computer::demonstrationEndedByItself();
+    if (wasLive && !endedByItself) archiveDialog();
     return false;
 }
 

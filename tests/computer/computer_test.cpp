@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "display/field.h"
 #include "display/metrics.h"
 #include "match.h"
+#include "program/main.h"
 #include "records/game_files.h"
 #include "rules/action.h"
 #include "rules/play_steps.h"
@@ -244,11 +246,12 @@ TEST(ComputerProperty, TheFinishingCheckKnowsATurnTooBigForTheMenLeft) {
 
 // ---- whole games through the program -------------------------------------------------------
 
-void writeSettings(const std::string& red, const std::string& yellow, const std::string& level) {
+void writeSettings(const std::string& red, const std::string& yellow, const std::string& level,
+                   const std::string& pause = "0.00") {
     std::ofstream f("settings.txt");
     f << "Minimum Squares    3\nMaximum Squares    6\nReplay Speed    fast    \nMute Sound         T\n"
       << "Red Player      " << red << "\nYellow Player   " << yellow << "\nComputer Level  " << level
-      << "\nMove Pause        0.00\n";
+      << "\nMove Pause        " << pause << "\n";
 }
 
 int drawLines(const std::string& path) {
@@ -321,15 +324,97 @@ TEST(ComputerGames, TheSameSeedsPlayTheSameGameAndTheComputerSeedAloneChangesIt)
         o.gameName = "demo";
         const selfplay::GameRun run = selfplay::playGame(platform, o);
         EXPECT_TRUE(run.quit) << run.waitingAt;
-        std::string record = test::readFile(archivedPath("demo", "_game.txt"));
+        // The computer left the game itself: it stays in "new game/", not archived.
+        std::string record = test::readFile(newGamePath("game.txt"));
         EXPECT_EQ(platform.draws.size(),
-                  static_cast<std::size_t>(drawLines(archivedPath("demo", "_rNumbers.txt"))));
+                  static_cast<std::size_t>(drawLines(newGamePath("rNumbers.txt"))));
         return record;
     };
     const std::string a = playOnce(1), b = playOnce(1), c = playOnce(2);
     EXPECT_NE(a.find("Score"), std::string::npos);  // the game played itself to its end
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+// The program from its title window, its person's actions from the platform's queue: whether
+// QUIT ended it, or where it waited when they ran out (or one did not fit).
+std::string runProgram(headless::HeadlessPlatform& platform) {
+    setPlatform(&platform);
+    try {
+        MAIN();
+        return "quit";
+    } catch (const headless::ScriptEnded& e) {
+        return "waiting at \"" + e.waitingAt + "\"";
+    } catch (const headless::ScriptError& e) {
+        return e.what();
+    }
+}
+
+bool has(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// A demonstration: from "Play a New Game" to the title window again with nobody answering.
+// Each result (the toss, the end of each play, the end of the game) stayed five pauses with the
+// button that goes on from it left to the person; each other action came after one pause with
+// only RULES, Men and EXIT left to him. The computer left the game itself: nobody is asked to
+// archive it, and it stays in "new game/".
+TEST(ComputerGames, AGameOfTheComputerAgainstItselfRunsByItselfAndHoldsEachResult) {
+    test::TempDir dir;
+    writeSettings("Computer", "Computer", "Club", "0.40");
+    computer::seedComputer(5);
+    headless::HeadlessPlatform platform;
+    platform.canvas().recording = false;
+    platform.seed(7);
+    platform.press("Play a New Game");
+    platform.press("QUIT");
+    ASSERT_EQ(runProgram(platform), "quit");
+
+    for (const auto& w : platform.windows) EXPECT_NE(w.caption, " Archive Game ?");
+    EXPECT_NE(test::readFile(newGamePath("game.txt")).find("Score"), std::string::npos);
+    EXPECT_TRUE(listArchivedGames().empty());
+    int results = 0, others = 0;
+    for (const auto& h : platform.holds) {
+        std::string goOn;
+        for (const char* b : {"Start the Scrimmage", "Line Up For Next Play", "Return to Locker Room"})
+            if (has(h.shown.buttons, b)) goOn = b;
+        if (!goOn.empty()) {
+            ++results;
+            EXPECT_DOUBLE_EQ(h.seconds, 2.0) << goOn;
+            EXPECT_TRUE(has(h.pressable, goOn)) << goOn << " cannot be pressed";
+        } else {
+            ++others;
+            EXPECT_DOUBLE_EQ(h.seconds, 0.4);
+            for (const std::string& b : h.pressable)
+                EXPECT_TRUE(b == "RULES" || b == "Men" || b == "EXIT") << b << " left pressable";
+        }
+    }
+    EXPECT_GE(results, 3);  // the toss, a play's end, the game's end
+    EXPECT_GT(others, 10);
+}
+
+// A person against the computer answers the toss and the archive question himself.
+TEST(ComputerGames, APersonAgainstTheComputerStillStartsAndArchivesHisGame) {
+    test::TempDir dir;
+    writeSettings("Person", "Computer", "Club", "0.40");
+    computer::seedComputer(5);
+    headless::HeadlessPlatform platform;
+    platform.canvas().recording = false;
+    platform.seed(7);
+    platform.press("Play a New Game");
+    EXPECT_EQ(runProgram(platform), "waiting at \"\"");  // the toss, caption ""
+    ASSERT_NE(platform.lastWindow(), nullptr);
+    EXPECT_TRUE(has(platform.lastWindow()->buttons, "Start the Scrimmage"));
+    EXPECT_TRUE(platform.holds.empty());
+
+    // EXIT as RED's lineup waits: the archive question comes.
+    headless::HeadlessPlatform again;
+    again.canvas().recording = false;
+    again.seed(7);
+    again.press("Play a New Game");
+    again.press("Start the Scrimmage");
+    again.press("EXIT");
+    EXPECT_EQ(runProgram(again), "waiting at \" Archive Game ?\"");
 }
 
 std::vector<std::string> runScript(const std::string& script, int exitCode = 0) {
@@ -349,7 +434,7 @@ std::vector<std::string> runScript(const std::string& script, int exitCode = 0) 
 TEST(ComputerGames, TheScriptShowsEachComputerActionBeforeWhatItCaused) {
     const std::vector<std::string> t = runScript(
         "seed 7\nautook on\ncomputer both club\ncomputer seed 5\npress \"Play a New Game\"\n"
-        "press \"Start the Scrimmage\"\npress \"Exit Without Saving\"\npress \"QUIT\"\n");
+        "press \"QUIT\"\n");
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.back(), "end: quit");
     int snapLine = -1, readyLine = -1, clicks = 0, lockerRoom = -1, personAfterStart = 0;
@@ -360,7 +445,7 @@ TEST(ComputerGames, TheScriptShowsEachComputerActionBeforeWhatItCaused) {
         if (l == "sound hupHup" && snapLine < 0) snapLine = i;
         if (l.rfind("computer> click ", 0) == 0) ++clicks;
         if (l == "computer> press \"Return to Locker Room\"") lockerRoom = i;
-        if (l == "> press \"Start the Scrimmage\"") started = true;
+        if (l == "window \"\" buttons \"Start the Scrimmage\"") started = true;
         else if (started && lockerRoom < 0 && l.rfind("> ", 0) == 0) ++personAfterStart;
     }
     EXPECT_GE(readyLine, 0);

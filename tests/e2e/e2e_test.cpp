@@ -344,8 +344,9 @@ TEST_F(RealProgram, APlayCalledWithAKeyAndAGameSavedWithEnter) {
     waitFor("title-again", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
 }
 
-// Settings: both sides to the computer with no pause; a new game then plays itself to its
-// end and the computer leaves it with "Return to Locker Room": the archive dialog appears.
+// Settings: both sides to the computer with no pause; a new game then plays itself from the
+// toss to its end and the computer leaves it with "Return to Locker Room": nobody is asked
+// anything, the game is not archived, and the title window comes back.
 TEST_F(RealProgram, AComputerAgainstComputerGameChosenInSettingsPlaysToItsEnd) {
     const int H = 1080;
     const int bandTop = static_cast<int>(0.85 * H);
@@ -373,33 +374,17 @@ TEST_F(RealProgram, AComputerAgainstComputerGameChosenInSettingsPlaysToItsEnd) {
 
     waitFor("title-again", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
     click(grass[1].cx(), grass[1].cy());
-    QImage toss = waitFor("coin-toss", [&](const QImage& img) {
-        return boxes(img, 200, 200, 200, 0, H - 150, 3).size() > 0;
-    });
-    {
-        Rect r;
-        for (int y = H - 150; y < H; ++y)
-            for (int x = 0; x < 1920; x += 2)
-                if (!near(toss.pixel(x, y), 0, 0, 0, 10)) {
-                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
-                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
-                }
-        ASSERT_FALSE(r.empty());
-        click(r.cx(), r.cy());
+    bool over = false;
+    for (int i = 0; i < 240 && !over; ++i) {
+        const std::string record = file("new game/game.txt");
+        over = record.find("Score") != std::string::npos && record.find("exitPlay") != std::string::npos;
+        if (!over) std::this_thread::sleep_for(500ms);
     }
-    // The game plays itself: the archive dialog shows when the computer has left it.
-    bool dialog = false;
-    for (int i = 0; i < 240 && !dialog; ++i) {
-        const QImage img = shot("watching");
-        dialog = !img.isNull() && near(img.pixel(960, 540), 149, 216, 134);
-        if (!dialog) std::this_thread::sleep_for(500ms);
-    }
-    ASSERT_TRUE(dialog) << "the game did not reach its end (see " << (shots / "watching").string() << ".png)";
-    const std::string record = file("new game/game.txt");
-    EXPECT_NE(record.find("Score"), std::string::npos);
-    EXPECT_NE(record.find("exitPlay"), std::string::npos);
-    keys("Tab Tab space");
+    if (!over) shot("watching");
+    ASSERT_TRUE(over) << "the game did not reach its end (see " << (shots / "watching").string() << ".png)";
     waitFor("title-last", [&](const QImage& img) { return !boxes(img, 200, 0, 0, bandTop, H).empty(); });
+    const fs::path archive = data / "archived games";
+    EXPECT_TRUE(!fs::exists(archive) || fs::is_empty(archive));
 }
 
 // The draws of the current game's log (the header's lines are not draws).

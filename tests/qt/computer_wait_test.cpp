@@ -2,14 +2,18 @@
 // buttons end nothing, a button he may still use ends the wait at once.
 #include <gtest/gtest.h>
 
+#include "computer/computer.h"
+#include "display/field.h"
 #include "platform/qt/qt_platform.h"
 #include "qt_test_util.h"
+#include "state/global.h"
 
 namespace tc::qt {
 namespace {
 
 using test::click;
 using test::findButton;
+using test::key;
 using test::press;
 
 Item button(const std::string& label, std::function<bool()> cb, const bool* greyed = nullptr) {
@@ -69,6 +73,39 @@ TEST_F(qtComputerWait, NoPauseStillShowsTheBar) {
     EXPECT_FALSE(platform.fieldEventFor({button("EXIT", [] { return true; })},
                                         [](int, int, int) { return false; }, 0.0));
     EXPECT_EQ(shown, 1);
+}
+
+// The computer plays both sides and a play has ended: Enter goes on from the result at once,
+// before the computer would, and the computer takes no action there.
+TEST(qtDemonstration, EnterGoesOnFromAPlaysResultAtOnce) {
+    struct Watched : QtPlatform {
+        std::vector<std::string> actions;
+        void computerAction(const std::string& action) override { actions.push_back(action); }
+    } platform;
+    resetGlobal();
+    setPlatform(&platform);
+    Global& g = GLOBAL;
+    g.redComputer = g.yellowComputer = true;
+    g.movePause = 2.0;
+    g.playActive = g.playOver = true;
+    computer::installComputerSide();
+    platform.openFieldWindow(400, Rgb{0, 0, 0});
+    platform.onWindowShown = [](QWidget* w) {
+        key(w, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    };
+    bool replay = false, lineUp = false;
+    std::vector<Item> bar = {button("Instant Replay", [&] { return replay = true; }),
+                             button("Line Up For Next Play", [&] { return lineUp = true; })};
+    bar.back().isDefault = true;
+    const bool taken = fieldPlayer(bar, [](int, int, int) { return false; });
+    platform.closeFieldWindow();
+    fieldPlayer = nullptr;
+    setPlatform(nullptr);
+    resetGlobal();
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(lineUp);
+    EXPECT_FALSE(replay);
+    EXPECT_TRUE(platform.actions.empty()) << "the computer pressed: " << platform.actions.front();
 }
 
 }  // namespace

@@ -45,17 +45,29 @@ std::string drawText(double v) {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// Appends a separator and a quoted text. The texts are appended in place: a literal put in
+// front of a temporary string makes GCC 12 at -O3 warn of an overlapping copy that cannot
+// happen (-Wrestrict).
+void appendQuoted(std::string& out, const char* separator, const std::string& text) {
+    out.append(separator);
+    out.push_back('"');
+    out.append(text);
+    out.push_back('"');
+}
+
 std::string buttonsText(const ShownWindow& w) {
     std::string s = "buttons";
-    for (const std::string& b : w.buttons) s += " " + quoted(b);
+    for (const std::string& b : w.buttons) appendQuoted(s, " ", b);
     return s;
 }
 
 std::string transcriptLine(const ShownWindow& w) {
-    if (w.isBar) return "bar " + quoted(w.prompt) + " " + buttonsText(w);
-    std::string s = "window " + quoted(w.caption);
-    for (const std::string& line : w.lines) s += " | " + quoted(line);
-    return s + " " + buttonsText(w);
+    std::string s = w.isBar ? "bar" : "window";
+    appendQuoted(s, " ", w.isBar ? w.prompt : w.caption);
+    if (!w.isBar)
+        for (const std::string& line : w.lines) appendQuoted(s, " | ", line);
+    s.push_back(' ');
+    return s.append(buttonsText(w));
 }
 
 // How error messages name what was waiting.
@@ -428,6 +440,37 @@ void HeadlessPlatform::fieldEvent(const std::vector<Item>& bar,
     windows.push_back(shown);
     emit(transcriptLine(shown));
     runWindow(bar, shown, &onMouse, true);
+}
+
+namespace {
+std::vector<std::string> pressable(const std::vector<Item>& items) {
+    std::vector<std::string> out;
+    for (const Item& item : items)
+        if (item.kind == Item::Kind::Button && !isGreyed(item)) out.push_back(cutTrailing(item.text));
+    return out;
+}
+}  // namespace
+
+bool HeadlessPlatform::fieldEventFor(const std::vector<Item>& bar,
+                                     const std::function<bool(int, int, int)>& onMouse,
+                                     double seconds) {
+    (void)onMouse;
+    holds.push_back({describeBar(bar), seconds, pressable(bar)});
+    return false;
+}
+
+bool HeadlessPlatform::showModalFor(const Window& window, double seconds) {
+    for (const Item& item : window.items) {
+        if (item.kind == Item::Kind::Graphics && item.paint) item.paint(canvas_);
+    }
+    ShownWindow shown = describe(window);
+    windows.push_back(shown);
+    emit(transcriptLine(shown));
+    holds.push_back({shown, seconds, pressable(window.items)});
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", seconds);
+    emit(std::string("held ") + buf);  // no wait: it closes by itself
+    return false;
 }
 
 Action HeadlessPlatform::nextAction(const ShownWindow& waiting) {

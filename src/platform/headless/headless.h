@@ -145,6 +145,16 @@ public:
     // Adds a line of the harness's own (the driver's state lines) to the transcript.
     void note(const std::string& line) { emit(line); }
 
+    // A wait that nobody at the desk answers here: the bar while the computer side acts, or a
+    // window that closes by itself. It ends at once; the log keeps what was shown, how long it
+    // was to stay, and the buttons a person could still have pressed.
+    struct Hold {
+        ShownWindow shown;
+        double seconds = 0;
+        std::vector<std::string> pressable;
+    };
+    std::vector<Hold> holds;
+
     // Logs.
     std::vector<ShownWindow> windows;       // every window and bar shown
     std::vector<std::string> sounds;        // every sound played
@@ -165,6 +175,11 @@ public:
     Canvas& fieldCanvas() override { return canvas_; }
     void fieldEvent(const std::vector<Item>& bar,
                     const std::function<bool(int, int, int)>& onMouse) override;
+    // Kept in holds (not in the transcript, where the computer's own action follows); false.
+    bool fieldEventFor(const std::vector<Item>& bar,
+                       const std::function<bool(int, int, int)>& onMouse, double seconds) override;
+    // Shown like any window (windows, transcript) and kept in holds; false, no action taken.
+    bool showModalFor(const Window& window, double seconds) override;
     void playSound(const std::string& name) override;
     double processorTime() override;
     void notePause(double seconds) override;

@@ -260,6 +260,8 @@ void QtPlatform::announce(QWidget* w) {
 }
 
 void QtPlatform::showModal(const Window& window) {
+    const double hold = modalHold_;  // this window's alone, not those its buttons open
+    modalHold_ = -1.0;
     std::exception_ptr failure;
     try {
         QWidget* parent = field_ && field_->isVisible() ? field_.get() : nullptr;
@@ -268,6 +270,11 @@ void QtPlatform::showModal(const Window& window) {
         if (!failure) {
             dlg.place(window);
             announce(&dlg);
+            if (hold >= 0)
+                QTimer::singleShot(static_cast<int>(hold * 1000.0), &dlg, [this, &dlg] {
+                    modalHeldOut_ = true;
+                    dlg.reject();
+                });
             dlg.exec();
             // Closed with the window's own control: the fields still keep what was typed.
             if (!dlg.items().closed()) dlg.items().writeBack();
@@ -278,6 +285,13 @@ void QtPlatform::showModal(const Window& window) {
         // A failure of the window layer itself shows nothing and stops nothing.
     }
     if (failure) std::rethrow_exception(failure);  // the game's own callback threw
+}
+
+bool QtPlatform::showModalFor(const Window& window, double seconds) {
+    modalHold_ = seconds < 0 ? 0.0 : seconds;
+    modalHeldOut_ = false;
+    showModal(window);
+    return !modalHeldOut_;
 }
 
 void QtPlatform::openFieldWindow(int regionHeight, Rgb background) {

@@ -101,6 +101,7 @@ public:
     bool fieldEventFor(const std::vector<Item>& bar,
                        const std::function<bool(int x, int y, int button)>& onMouse,
                        double seconds) override;
+    bool showModalFor(const Window& window, double seconds) override;
     void playSound(const std::string& name) override;
     double processorTime() override;
     double uniform() override;
@@ -132,6 +133,8 @@ private:
     int regionHeight_ = 0;
     QColor background_{0, 0, 0};
     std::map<std::string, QString> sounds_;  // name -> resource; empty: no such sound
+    double modalHold_ = -1.0;     // the next modal window closes by itself after this long
+    bool modalHeldOut_ = false;   // the last held window did
     std::mt19937_64 rng_{20240601};
 };
 
