@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "display/metrics.h"
 #include "program/archive_manager.h"
@@ -734,6 +735,28 @@ std::string readWholeFile(const std::string& path) {
     return s.str();
 }
 
+namespace {
+
+// The file as the signature hashes it: the state-hash lines of the game record and their
+// marker in the draw log are left out. They follow from the game played, so a signature stays
+// comparable with one taken before games recorded them.
+std::string signedContent(const std::string& file) {
+    std::string out;
+    out.reserve(file.size());
+    std::size_t start = 0;
+    while (start < file.size()) {
+        std::size_t end = file.find('\n', start);
+        end = end == std::string::npos ? file.size() : end + 1;
+        const std::string_view line(file.data() + start, end - start);
+        if (!(line.rfind(STATE_HASH_LABEL, 0) == 0 || line == "state_hash\n"))
+            out.append(line);
+        start = end;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::uint64_t selfPlaySignature(int games, std::uint64_t seed,
                                 const std::function<void(std::uint64_t, int)>& progress,
                                 SelfPlayTally* tally) {
@@ -760,7 +783,7 @@ std::uint64_t selfPlaySignature(int games, std::uint64_t seed,
         }
         for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"}) {
             hash = fnv1a(suffix, hash);
-            hash = fnv1a(readWholeFile(archivedPath(run.name, suffix)), hash);
+            hash = fnv1a(signedContent(readWholeFile(archivedPath(run.name, suffix))), hash);
         }
         if (progress) progress(options.seed, GLOBAL.playNumber);
     }

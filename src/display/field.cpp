@@ -10,6 +10,7 @@
 #include "program/callbacks.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "records/replay.h"
 #include "state/global.h"
 
 namespace tc {
@@ -97,7 +98,7 @@ void continueQuestion() {
 
 // ---- the bars ---------------------------------------------------------------------------
 
-void writeEndPlay() { writeRecordInt("End Play #", GLOBAL.playNumber, 3); }
+void writeEndPlay() { writeEndPlayRecords(GLOBAL.playNumber); }
 
 void liveBar(const std::string& message) {
     Global& g = GLOBAL;
@@ -247,6 +248,7 @@ void replayBar(const std::string& message) {
             if (g.replayVisible) SECONDS_DELAY(g.pauseOneSecond);
             return;
         }
+        replayedPlayEnds();
         ++g.playNumber;
         if (g.replayVisible) {
             replayMessage("Line Up For Next Play");

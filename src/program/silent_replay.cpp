@@ -10,6 +10,7 @@
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"
+#include "records/replay.h"
 #include "state/global.h"
 
 namespace tc {
@@ -113,6 +114,7 @@ bool prepareCurrentGame(std::string& problem, bool& noPlays) {
     record.rewind();
     g.recordLabel = std::string(12, ' ');
     g.replayMode = true;
+    startReplayCheck();
     return true;
 }
 
@@ -130,6 +132,7 @@ ReplayOutcome replayCurrentGameSilently(const std::function<void(ReplayStep)>& o
 ReplayOutcome replaySilently(const std::string& name, bool currentGame,
                              const std::function<void(ReplayStep)>& observer) {
     const Global saved = GLOBAL;
+    const bool savedHashes = recordsStateHashes();  // of a game that may be running
     Platform* const before = installedPlatform();  // none when run from the command line
     auto savedEvent = eventObserver;
     auto savedEnd = endOfPlayObserver;
@@ -169,8 +172,11 @@ ReplayOutcome replaySilently(const std::string& name, bool currentGame,
             }
         };
         GAME();
-        out.ok = ended && error.empty();
-        out.problem = error;
+        // The self-check at the end of the game: what it found out of step counts as a fault
+        // (the replay's own message, when it stopped, says the same or more).
+        const std::string& outOfStep = lastReplayOutOfStep();
+        out.ok = ended && error.empty() && outOfStep.empty();
+        out.problem = error.empty() ? outOfStep : error;
         out.play = errorPlay;
         if (!ended) out.problem = "the replay did not reach the end of the game";
     } else if (currentGame) {
@@ -186,6 +192,7 @@ ReplayOutcome replaySilently(const std::string& name, bool currentGame,
     endOfPlayObserver = savedEnd;
     setPlatform(before);
     GLOBAL = saved;
+    setRecordsStateHashes(savedHashes);
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "records/lines.h"
 #include "state/global.h"
+#include "state/state_hash.h"
 
 namespace tc {
 
@@ -30,6 +31,9 @@ const std::string MAXIMUM_LABEL = "maximum squares ";
 const std::string TACKLE_MARKER = "new_dieRoll_tackle";
 // Games whose turns pass when the side to move cannot move.
 const std::string TURN_PASS_MARKER = "turns_may_pass";
+// Games whose every end of a play records the hash of the position reached.
+const std::string STATE_HASH_MARKER = "state_hash";
+bool stateHashes = false;
 
 void appendTo(RecordFile& file, const std::string& line) {
     if (!file.append(line)) noteFailure(file);
@@ -229,6 +233,20 @@ void writeDrawLogHeader(int minSquares, int maxSquares) {
     appendTo(log, MAXIMUM_LABEL + rightInt(maxSquares, 2));
     appendTo(log, TACKLE_MARKER);
     appendTo(log, TURN_PASS_MARKER);
+    appendTo(log, STATE_HASH_MARKER);
+    stateHashes = true;
+}
+
+bool recordsStateHashes() { return stateHashes; }
+
+void setRecordsStateHashes(bool on) { stateHashes = on; }
+
+void writeEndPlayRecords(int playNumber) {
+    appendTo(gameRecord(), recordLine("End Play #", rightInt(playNumber, 3)));
+    if (stateHashes)
+        appendTo(gameRecord(), recordLine(STATE_HASH_LABEL, hashText(stateHash(GLOBAL, playNumber))));
+    // The end of a play: what was played so far survives a power cut.
+    syncRecords();
 }
 
 void writeDrawLine(double value) { appendTo(drawLog(), drawLine(value)); }
@@ -244,12 +262,13 @@ bool readDrawLogHeader() {
         GLOBAL.maxSquares = 6;
         GLOBAL.newDieRollTackle = false;
         GLOBAL.turnsMayPass = false;
+        stateHashes = false;
         return true;
     }
     log.stepBack();
     int minimum = 0, maximum = 0;
     if (!log.readInt16(2, minimum) || !log.readInt16(2, maximum)) return false;
-    bool marker = false, turnsPass = false;
+    bool marker = false, turnsPass = false, hashes = false;
     if (log.readLine(line)) {
         if (columns(line, 1, 18) == TACKLE_MARKER)
             marker = true;
@@ -263,10 +282,18 @@ bool readDrawLogHeader() {
         else
             log.stepBack();
     }
+    // The state-hash marker follows the turn-pass marker.
+    if (turnsPass && log.readLine(line)) {
+        if (rtrim(line) == STATE_HASH_MARKER)
+            hashes = true;
+        else
+            log.stepBack();
+    }
     GLOBAL.minSquares = minimum;
     GLOBAL.maxSquares = maximum;
     GLOBAL.newDieRollTackle = marker;
     GLOBAL.turnsMayPass = turnsPass;
+    stateHashes = hashes;
     return true;
 }
 
@@ -284,7 +311,12 @@ void skipDrawLogHeader() {
         log.stepBack();
         return;
     }
-    if (log.readLine(line) && rtrim(line) != TURN_PASS_MARKER) log.stepBack();
+    if (!log.readLine(line)) return;
+    if (rtrim(line) != TURN_PASS_MARKER) {
+        log.stepBack();
+        return;
+    }
+    if (log.readLine(line) && rtrim(line) != STATE_HASH_MARKER) log.stepBack();
 }
 
 }  // namespace tc

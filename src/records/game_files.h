@@ -62,16 +62,32 @@ void closeGameFiles(bool live);
 bool rewriteKeptRecords();
 
 // Draw-log header: "minimum squares " + 2-wide minimum, "maximum squares " + maximum,
-// "new_dieRoll_tackle", "turns_may_pass".
+// "new_dieRoll_tackle", "turns_may_pass", "state_hash". The game now recorded is one with
+// state hashes (recordsStateHashes()).
 void writeDrawLogHeader(int minSquares, int maxSquares);
 // Appends one draw line to the draw log.
 void writeDrawLine(double value);
 
 // Reads the draw-log header of an archived game (drawLog() open, at its first line): the
 // newest, current, earlier and earliest generations. Sets minSquares, maxSquares,
-// newDieRollTackle and turnsMayPass in GLOBAL. False (with drawLog().error()) when a header line is damaged.
+// newDieRollTackle and turnsMayPass in GLOBAL, and whether the game records state hashes.
+// False (with drawLog().error()) when a header line is damaged.
 bool readDrawLogHeader();
 // Instant replay: rewinds the draw log and skips its header, keeping the limits in force.
 void skipDrawLogHeader();
+
+// State hashes. A game whose draw-log header carries the "state_hash" marker follows every
+// "End Play #" line of its game record with a "stateHash   " line: eight hexadecimal digits
+// from column 13, the hash of the position (stateHash) and the number on the "End Play #"
+// line, taken when that line is written. Its replay compares them play by play. Older games
+// have no such lines and replay as before.
+inline const char* const STATE_HASH_LABEL = "stateHash";
+// The game being recorded or replayed is one with state hashes: set by writeDrawLogHeader
+// (true) and readDrawLogHeader (as the header says), kept by skipDrawLogHeader.
+bool recordsStateHashes();
+void setRecordsStateHashes(bool on);
+// The records of the end of a play: "End Play #" with the play's number and, in a game with
+// state hashes, its "stateHash" line; then both record files are made durable.
+void writeEndPlayRecords(int playNumber);
 
 }  // namespace tc

@@ -10,6 +10,7 @@
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "state/global.h"
+#include "state/state_hash.h"
 #include "support/test_support.h"
 
 namespace tc {
@@ -204,6 +205,30 @@ TEST_F(GameFilesTest, EndPlayAndSafetyLinesHaveTheirExactColumns) {
     EXPECT_EQ(score, "Score          safety");
 }
 
+// The end of a play in each format: a game with state hashes adds the hash line, which keeps
+// to the game record's rules (a 12-character label that no scan for "End Play" or "Score"
+// takes for its own, at most the 21 characters every reader holds).
+TEST_F(GameFilesTest, EndPlayRecordsOfEachFormat) {
+    ensureGameDirectories();
+    GLOBAL.manRow[3] = 5;
+    GLOBAL.scrimLine = 42;
+    for (const bool hashes : {false, true}) {
+        ASSERT_TRUE(gameRecord().open(newGamePath("game.txt"), RecordFile::Mode::Truncate));
+        setRecordsStateHashes(hashes);
+        writeEndPlayRecords(7);
+        gameRecord().close();
+        std::string expected = "End Play #    7\n";
+        if (hashes) expected += "stateHash   " + hashText(stateHash(GLOBAL, 7)) + "\n";
+        EXPECT_EQ(readFile("new game/game.txt"), expected);
+        EXPECT_FALSE(recordWriteFailed());
+    }
+    const std::string hashLine = recordLine(STATE_HASH_LABEL, hashText(0xdeadbeef));
+    EXPECT_EQ(hashLine, "stateHash   deadbeef");
+    EXPECT_LE(hashLine.size(), 21u);
+    EXPECT_NE(hashLine.rfind("End Play", 0), 0u);
+    EXPECT_NE(hashLine.rfind("Score", 0), 0u);
+}
+
 TEST_F(GameFilesTest, AWriteFailureIsRemembered) {
     // No game record is open: the line cannot be written.
     writeRecordLogical("exitPlay", true);
@@ -223,8 +248,9 @@ TEST_F(GameFilesTest, DrawLogHeaderLines) {
     writeDrawLine(0.25);
     EXPECT_EQ(readFile("new game/rNumbers.txt"),
               "minimum squares  3\nmaximum squares  6\nnew_dieRoll_tackle\nturns_may_pass\n"
-              " 0.250000000000\n");
+              "state_hash\n 0.250000000000\n");
     EXPECT_FALSE(recordWriteFailed());
+    EXPECT_TRUE(recordsStateHashes());
 }
 
 // One draw log and what reading its header gives.
@@ -236,10 +262,22 @@ struct HeaderCase {
     bool marker;
     std::size_t position;  // index of the first draw line
     bool turnsMayPass = false;
+    bool stateHashes = false;
 };
 
 const std::vector<HeaderCase>& headerCases() {
     static const std::vector<HeaderCase> cases = {
+        {"with state hashes", "minimum squares  3\nmaximum squares  6\nnew_dieRoll_tackle\n"
+         "turns_may_pass\nstate_hash\n 0.100000000000\n", true, 3, 6, true, 5, true, true},
+        {"with state hashes, CRLF", "minimum squares  0\r\nmaximum squares  3\r\n"
+         "new_dieRoll_tackle\r\nturns_may_pass\r\nstate_hash\r\n 0.100000000000\r\n", true, 0,
+         3, true, 5, true, true},
+        {"with state hashes, header only", "minimum squares  3\nmaximum squares  6\n"
+         "new_dieRoll_tackle\nturns_may_pass\nstate_hash\n", true, 3, 6, true, 5, true, true},
+        // The marker belongs to games that pass turns: anywhere else it is no header line.
+        {"state-hash marker without the turn-pass marker", "minimum squares  3\n"
+         "maximum squares  6\nnew_dieRoll_tackle\nstate_hash\n 0.100000000000\n", true, 3, 6,
+         true, 3},
         {"newest", "minimum squares  3\nmaximum squares  6\nnew_dieRoll_tackle\nturns_may_pass\n"
          " 0.100000000000\n", true, 3, 6, true, 4, true},
         {"newest, CRLF", "minimum squares  3\r\nmaximum squares  6\r\nnew_dieRoll_tackle\r\n"
@@ -272,12 +310,14 @@ TEST_F(GameFilesTest, ReadDrawLogHeaderOfEveryGeneration) {
         GLOBAL.maxSquares = 9;
         GLOBAL.newDieRollTackle = !c.marker;
         GLOBAL.turnsMayPass = !c.turnsMayPass;
+        setRecordsStateHashes(!c.stateHashes);
         EXPECT_EQ(readDrawLogHeader(), c.ok) << c.what;
         if (c.ok) {
             EXPECT_EQ(GLOBAL.minSquares, c.minSquares) << c.what;
             EXPECT_EQ(GLOBAL.maxSquares, c.maxSquares) << c.what;
             EXPECT_EQ(GLOBAL.newDieRollTackle, c.marker) << c.what;
             EXPECT_EQ(GLOBAL.turnsMayPass, c.turnsMayPass) << c.what;
+            EXPECT_EQ(recordsStateHashes(), c.stateHashes) << c.what;
             EXPECT_EQ(drawLog().position(), c.position) << c.what;
         } else {
             EXPECT_EQ(drawLog().error().file, "r.txt") << c.what;
@@ -301,8 +341,10 @@ TEST_F(GameFilesTest, SkipDrawLogHeaderKeepsTheLimitsInForce) {
         GLOBAL.minSquares = 7;
         GLOBAL.maxSquares = 8;
         GLOBAL.newDieRollTackle = true;
+        setRecordsStateHashes(c.stateHashes);
         skipDrawLogHeader();
         EXPECT_EQ(drawLog().position(), c.position) << c.what;
+        EXPECT_EQ(recordsStateHashes(), c.stateHashes) << c.what;
         EXPECT_EQ(GLOBAL.minSquares, 7) << c.what;
         EXPECT_EQ(GLOBAL.maxSquares, 8) << c.what;
         EXPECT_TRUE(GLOBAL.newDieRollTackle) << c.what;

@@ -72,7 +72,7 @@ press "QUIT"
     // The extended game went on from the lineup left ready: the play call is the next event,
     // and the final record holds the old game less its EXIT, then the new events.
     const std::string rec = s.file("archived games/ext_game.txt");
-    EXPECT_NE(rec.find("End Play #    1\noffReady    T\nsetOffense  F\n"
+    EXPECT_NE(withoutStateHashes(rec).find("End Play #    1\noffReady    T\nsetOffense  F\n"
                        "runPlay     T\nplayCalled  T\nmanWithBall  8\nexitPlay    T\n"),
               std::string::npos)
         << rec;
@@ -103,7 +103,7 @@ TEST(ReplayGame, ADrawLogThatRunsOutEndsTheReplayWithAMessage) {
     // Cut the archived draw log after the coin toss and the snap.
     const auto log = s.dir.path() / "archived games/ext_rNumbers.txt";
     std::string text = readFile(log);
-    const std::string kept = text.substr(0, 57 + 3 * 16);
+    const std::string kept = text.substr(0, text.find("state_hash\n") + 11 + 3 * 16);
     writeFile(log, kept);
     const std::string recordBefore = s.file("archived games/ext_game.txt");
 

@@ -82,6 +82,7 @@ TEST(RunningGame, LineupRefusalsIneligibleBackAndAFirstDown) {
     const std::string log = s.file("new game/rNumbers.txt");
     EXPECT_EQ(log,
               "minimum squares  3\nmaximum squares  6\nnew_dieRoll_tackle\nturns_may_pass\n"
+              "state_hash\n"
               " 0.900000000000\n 0.900000000000\n 0.990000000000\n 0.000000000000\n"
               " 0.990000000000\n 0.600000000000\n 0.400000000000\n");
 }
@@ -144,7 +145,7 @@ press "QUIT"
     const std::string rec = s.file("archived games/first game_game.txt");
     // A click on the game-over field writes its group and another End Play / Score pair; the
     // last line of a won game is always the Score line.
-    EXPECT_NE(rec.find("mFlag       1\njclick        10\niclick        10\nrightClick  F\n"
+    EXPECT_NE(withoutStateHashes(rec).find("mFlag       1\njclick        10\niclick        10\nrightClick  F\n"
                        "End Play #    1\nScore       touchdown\n"
                        "exitPlay    T\nEnd Play #    1\nScore       touchdown\n"),
               std::string::npos)
@@ -200,7 +201,7 @@ press "QUIT"
     EXPECT_TRUE(s.has(R"(window " Same Name" | "This name is the same as that of an archived game." | "Do you want to overwrite the archived game?" buttons "Yes" "No")"));
     EXPECT_FALSE(std::filesystem::exists(s.dir.path() / "archived games/a"));
     // The second game (YELLOW won the toss: draws 0.1) replaced the first.
-    EXPECT_EQ(s.file("archived games/twice_rNumbers.txt").substr(72, 32),
+    EXPECT_EQ(s.file("archived games/twice_rNumbers.txt").substr(83, 32),
               " 0.100000000000\n 0.100000000000\n");
     EXPECT_NE(s.file("archived games/twice_boxScore.txt").find(" Yellow Team Starts on Offense"),
               std::string::npos);
@@ -263,7 +264,7 @@ state
     EXPECT_TRUE(s.has(R"(window "" | "Mouse click on field is not appropriate." | "Offensive player must select a play." buttons "OK")"));
     EXPECT_TRUE(s.has(R"(window " Speed and Power of Men" buttons "RETURN")"));
     // The stray click is recorded, but nothing moved and no draw was made beyond the toss.
-    EXPECT_EQ(s.file("new game/rNumbers.txt").size(), 72u + 32u);
+    EXPECT_EQ(s.file("new game/rNumbers.txt").size(), 83u + 32u);
     EXPECT_EQ(GLOBAL.manCol[8], 4);
     EXPECT_EQ(GLOBAL.manRow[8], 8);
     EXPECT_TRUE(GLOBAL.setDefense);

@@ -40,6 +40,16 @@ draw 0.4
 click 4 11 left
 )";
 
+// A game record less its "stateHash" lines (each follows an "End Play #" line), for tests of
+// the other records' order.
+inline std::string withoutStateHashes(const std::string& record) {
+    std::istringstream in(record);
+    std::string out;
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("stateHash", 0) != 0) out += l + "\n";
+    return out;
+}
+
 struct Scenario {
     TempDir dir;
     headless::HeadlessPlatform platform;
