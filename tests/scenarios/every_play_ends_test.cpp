@@ -87,10 +87,12 @@ press "QUIT"
     EXPECT_EQ(s.find("bar \"OFFENSE:  Line Up Men\" buttons \"RULES\" \"Men\" \"Then Click Here to CALL THE PLAY\" \"EXIT\"", snap), -1);
     EXPECT_GE(s.find("window \" Archive Game ?\" | \"If you want to archive this game for future replay,\" | \"enter a name for the game (40 characters max).\" | \"Name:\" buttons \"SAVE\" \"Exit Without Saving\"", over), 0);
     // The game-over bar's records and the finished game's box score, as at a tackle.
-    const std::string record = s.file("new game/game.txt");
+    const std::string hashed = s.file("new game/game.txt");
+    const std::string record = withoutStateHashes(hashed);
     ASSERT_NE(record.rfind("End Play #"), std::string::npos) << record;
     EXPECT_EQ(record.substr(record.rfind("defReady")),
               "defReady    T\nexitPlay    T\nEnd Play #    3\nScore          safety\n");
+    EXPECT_NE(hashed.find("End Play #    3\nstateHash   "), std::string::npos) << hashed;
     EXPECT_EQ(s.file("new game/boxScore.txt").rfind(" Yellow Team Wins with safety   \n Number of Plays = 3\n", 0), 0u)
         << s.file("new game/boxScore.txt");
     expectReplaysAsPlayed(p);
