@@ -56,6 +56,7 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
     g.maxSquares = options.maxSquares;
     g.newDieRollTackle = true;
     g.turnsMayPass = true;  // as every new game: a side left without a move passes its turn
+    g.deadBallEndsPlay = true;
     SilentRules io(seed * 0x9e3779b97f4a7c15ULL + 17);  // the game's draws
     computer::Brain brains[2] = {computer::Brain(red, seed * 4 + 1), computer::Brain(yellow, seed * 4 + 2)};
 
@@ -113,6 +114,7 @@ Global gameAtDefenseTurn(std::uint64_t seed) {
     Global g = baseGame();
     g.newDieRollTackle = true;
     g.turnsMayPass = true;
+    g.deadBallEndsPlay = true;
     g.redOnOffense = g.redStartsOnOffense = true;
     g.redDefendsWest = true;
     g.offenseEastward = true;

@@ -372,6 +372,7 @@ bool prepareReplay(const std::string& name) {
     const int minBefore = g.minSquares, maxBefore = g.maxSquares;
     const bool tackleBefore = g.newDieRollTackle;
     const bool passBefore = g.turnsMayPass;
+    const bool deadBallBefore = g.deadBallEndsPlay;
     // A game refused for damage leaves everything as it was, the limits in force included.
     auto refuse = [&](const std::string& caption, const std::string& what) {
         closeReplayFiles();
@@ -379,6 +380,7 @@ bool prepareReplay(const std::string& name) {
         g.maxSquares = maxBefore;
         g.newDieRollTackle = tackleBefore;
         g.turnsMayPass = passBefore;
+        g.deadBallEndsPlay = deadBallBefore;
         alertWindow(caption,
                     {"The archived game " + quotedName(entry) + " cannot be replayed.", what,
                      "Its archived files are unchanged."},

@@ -290,6 +290,7 @@ void resetGameFields() {
     fresh.obsoleteRecord = g.obsoleteRecord;
     fresh.newDieRollTackle = g.newDieRollTackle;
     fresh.turnsMayPass = g.turnsMayPass;
+    fresh.deadBallEndsPlay = g.deadBallEndsPlay;
     fresh.gameName = g.gameName;
     fresh.instantReplayRequested = g.instantReplayRequested;
     fresh.instantReplayRunning = g.instantReplayRunning;
@@ -427,8 +428,8 @@ restart:
         PHASE_STEPS(g, gameRules());
         if (gameEventObserver) gameEventObserver("steps");
         // A ball gone dead in an end zone as a turn began ends the game as a score at a
-        // tackle does.
-        if (g.gameOver) {
+        // tackle does (games recorded before went on to the next lineup).
+        if (g.gameOver && g.deadBallEndsPlay) {
             if (endOfGame()) continue;
             return;
         }

@@ -73,6 +73,7 @@ bool openNewGameFiles() {
     writeDrawLogHeader(g.minSquares, g.maxSquares);
     g.newDieRollTackle = true;
     g.turnsMayPass = true;
+    g.deadBallEndsPlay = true;
     return true;
 }
 

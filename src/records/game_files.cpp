@@ -262,6 +262,7 @@ bool readDrawLogHeader() {
         GLOBAL.maxSquares = 6;
         GLOBAL.newDieRollTackle = false;
         GLOBAL.turnsMayPass = false;
+        GLOBAL.deadBallEndsPlay = false;
         stateHashes = false;
         return true;
     }
@@ -293,6 +294,9 @@ bool readDrawLogHeader() {
     GLOBAL.maxSquares = maximum;
     GLOBAL.newDieRollTackle = marker;
     GLOBAL.turnsMayPass = turnsPass;
+    // Games that record state hashes are played by the rules of dead balls that end their
+    // plays wherever they are found.
+    GLOBAL.deadBallEndsPlay = hashes;
     stateHashes = hashes;
     return true;
 }

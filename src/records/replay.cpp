@@ -284,8 +284,11 @@ std::string findOutOfStep(const std::string& boxScorePath) {
     // Every finished play is counted in the box score at least once (a play with a fumble
     // can count twice, and a game left in the middle of a play may have counted that one):
     // a box score with fewer plays than the record has finished belongs to another game.
+    // Games recorded while turns could pass but before dead balls ended their plays left some
+    // dead balls uncounted in their box score: there the count tells nothing.
+    const bool everyPlayCounted = !GLOBAL.turnsMayPass || GLOBAL.deadBallEndsPlay;
     int plays = 0;
-    if (boxScorePlays(boxScorePath, plays) && plays < recordedPlay)
+    if (everyPlayCounted && boxScorePlays(boxScorePath, plays) && plays < recordedPlay)
         return "the box score counts " + std::to_string(plays) + " plays, the record " +
                std::to_string(recordedPlay) + ".";
     return {};

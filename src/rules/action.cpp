@@ -303,7 +303,7 @@ void endTurn(Global& g, RulesIO& io) {
     if (g.offenseToMove && g.scramble) {
         // The quarterback sets again after his scramble turn, unless he fumbled in it.
         g.scrambleLimit = 0;
-        if (!quarterbackFumbled(g)) g.qbSet = true;
+        if (!(g.deadBallEndsPlay && quarterbackFumbled(g))) g.qbSet = true;
         g.bannerText = std::string(41, ' ');
         g.scrambleSpent = true;
     }
@@ -337,8 +337,11 @@ public:
 // count him (an interceptor too: the offense's pass, no yards). A loose ball stays with the
 // side that fumbled it, where it lies, as though one of its own had fallen on it: the fumble
 // is counted, not lost, with the offense's gain to the spot, and in an end zone it scores as
-// such.
-void deadBallNoMoves(Global& g, RulesIO& io) {
+// such. Games recorded before this rule showed no bar for a dead ball found as a turn began
+// (inClick false: the next lineup followed), judged a loose ball where it lay as no side's,
+// and kept a caught or intercepted pass's mark for the end of the game.
+void deadBallNoMoves(Global& g, RulesIO& io, bool inClick) {
+    const bool showBar = inClick || g.deadBallEndsPlay;
     g.playOver = true;
     g.bannerText = banner("No Side Can Move: Dead Ball");
     if (g.ballInAir) {
@@ -346,7 +349,7 @@ void deadBallNoMoves(Global& g, RulesIO& io) {
         g.incompletePass = true;
         g.manWithBall = 0;
         g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
-        io.playEnded("Incomplete Pass");
+        if (showBar) io.playEnded("Incomplete Pass");
         return;
     }
     const int carrier = g.manWithBall;
@@ -369,8 +372,10 @@ void deadBallNoMoves(Global& g, RulesIO& io) {
             }
         }
         // Counted here, as at a tackle: a score now adds no catch or interception again.
-        g.passCompleted = false;
-        g.passIntercepted = false;
+        if (g.deadBallEndsPlay) {
+            g.passCompleted = false;
+            g.passIntercepted = false;
+        }
     }
     const bool loose = g.looseBall && g.fumbler != 0;
     g.looseBall = false;
@@ -378,11 +383,11 @@ void deadBallNoMoves(Global& g, RulesIO& io) {
     if (g.turnover) g.ballSpot += g.offenseEastward ? -2 : 2;
     int W = 0, E = 0;
     // A loose ball is judged as held by the side that fumbled it.
-    if (loose) g.manWithBall = g.fumbler;
+    if (loose && g.deadBallEndsPlay) g.manWithBall = g.fumbler;
     DEADBALL_IN_ENDZONE(g, io, g.ballCol, W, E);
     g.manWithBall = carrier;
     if (loose) countFumbleEnd(g, false, W, E);
-    if (!g.gameOver) io.playEnded("Dead Ball");
+    if (!g.gameOver && showBar) io.playEnded("Dead Ball");
 }
 
 }  // namespace
@@ -434,29 +439,35 @@ bool sideCanMove(Global& g) {
     return false;
 }
 
-void passStuckTurns(Global& g, RulesIO& io) {
+void passStuckTurns(Global& g, RulesIO& io, bool inClick) {
     if (!g.turnsMayPass) return;
     for (int passed = 0; g.playActive && !g.playOver && !g.gameOver && !sideCanMove(g);
          ++passed) {
         // Both sides have had a fresh turn and still nobody can move.
         if (passed == 2) {
-            deadBallNoMoves(g, io);
+            deadBallNoMoves(g, io, inClick);
             return;
         }
         const bool red = g.redToMove;
         // The passed turn does for the play what a turn whose clicks moved nobody does: the
         // quarterback of a pass play takes the ball in the offense's first turn and is set in
         // the defense's, the ball goes with its carrier, the carrier is revealed in time.
-        quarterbackSets(g);
-        quarterbackTakesTheBall(g);
-        if (g.manWithBall != 0) {
-            g.ballCol = g.manCol[g.manWithBall];
-            g.ballRow = g.manRow[g.manWithBall];
+        // (Games recorded before this rule passed the turn and nothing more.)
+        const bool asClicks = g.deadBallEndsPlay;
+        if (asClicks) {
+            quarterbackSets(g);
+            quarterbackTakesTheBall(g);
+            if (g.manWithBall != 0) {
+                g.ballCol = g.manCol[g.manWithBall];
+                g.ballRow = g.manRow[g.manWithBall];
+            }
         }
         endTurn(g, io);
-        g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
-        if (g.turnover) g.ballSpot += g.offenseEastward ? -2 : 2;
-        if (g.runPlay ? g.turnNo >= 4 : g.turnNo >= 2) g.carrierRevealed = true;
+        if (asClicks) {
+            g.ballSpot = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
+            if (g.turnover) g.ballSpot += g.offenseEastward ? -2 : 2;
+            if (g.runPlay ? g.turnNo >= 4 : g.turnNo >= 2) g.carrierRevealed = true;
+        }
         g.bannerText = banner(red ? "RED cannot move: turn passes" : "YELLOW cannot move: turn passes");
         if (g.ballInAir) passInFlight(g, io);
     }
@@ -483,7 +494,7 @@ void ACTION(Global& g, RulesIO& io) {
         // B: the throw, when one is awaited
         if (g.pass) {
             throwPass(g, io, jc, ic);
-            passStuckTurns(g, io);
+            passStuckTurns(g, io, true);
         }
     } else {
         // C: a placement or a move of the selected man
@@ -589,7 +600,7 @@ void ACTION(Global& g, RulesIO& io) {
             // 17
             if (g.ballInAir) passInFlight(g, io);
             // A side left without any move it may make passes its turn.
-            passStuckTurns(g, io);
+            passStuckTurns(g, io, true);
         }
     }
     g.jclick = jc;

@@ -24,6 +24,8 @@ bool sideCanMove(Global& g);
 // drawn as at any turn's end) and the banner says so; when both sides have had a fresh turn
 // and nobody can move, the ball is dead where the carrier stands: the play ends with its
 // end-of-play bar as at a tackle (io.playEnded), or with the game when that is a score.
-void passStuckTurns(Global& g, RulesIO& io);
+// inClick: found inside a click (false: as a turn begins, in the phase steps), which matters
+// only to games recorded before dead balls ended their plays wherever they were found.
+void passStuckTurns(Global& g, RulesIO& io, bool inClick);
 
 }  // namespace tc

@@ -93,7 +93,7 @@ void PHASE_STEPS(Global& g, RulesIO& io) {
     // A turn that begins with nothing its side may move passes at once. A dead ball found
     // here ends the play as a tackle does: its bar, or the game when the ball lies in an end
     // zone.
-    passStuckTurns(g, io);
+    passStuckTurns(g, io, false);
 }
 
 void END_OF_PLAY(Global& g, RulesIO& io) {

@@ -124,6 +124,12 @@ struct Global {
                                     // that cannot move passes its turn, and a fumbling
                                     // quarterback no longer counts as holding the ball (games
                                     // recorded before keep the rules they were played by)
+    bool deadBallEndsPlay = false;  // the draw log carries the "state_hash" marker: a dead
+                                    // ball ends its play as a tackle does wherever it is found
+                                    // (its bar, its "End Play #", a score ends the game), a
+                                    // passed first turn of a pass play still gives the
+                                    // quarterback the ball and sets him, and a quarterback
+                                    // who fumbled is never set again in that play
     std::string gameName;           // text(40): archived name; blank = none
 
     // ---- 10. Settings ---------------------------------------------------------------------

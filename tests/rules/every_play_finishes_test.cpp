@@ -42,6 +42,7 @@ protected:
         g.runPlay = true;
         g.newDieRollTackle = true;
         g.turnsMayPass = true;
+        g.deadBallEndsPlay = true;
     }
     void turn(bool redToMove, int squares) {
         g.redToMove = redToMove;
@@ -110,13 +111,14 @@ TEST_F(EveryPlayFinishes, ADiagonalStepCostsTwoSquaresWhenTheRulesLookForAMove) 
     EXPECT_TRUE(sideCanMove(g));
     g.squaresRemaining = 1;
     io.script(0.5);
-    passStuckTurns(g, io);
+    passStuckTurns(g, io, true);
     EXPECT_TRUE(g.redToMove);
     EXPECT_EQ(io.drawsTaken(), 1);
 }
 
 TEST_F(EveryPlayFinishes, AGameRecordedBeforeTheMendKeepsItsStuckTurn) {
     g.turnsMayPass = false;
+    g.deadBallEndsPlay = false;
     place(9, 5, 8);
     g.manWithBall = 9;
     place(21, 10, 8);
@@ -150,7 +152,7 @@ TEST_F(EveryPlayFinishes, WhenNobodyCanMoveTheBallIsDeadWhereItLies) {
     g.looseBall = true;
     g.ballCol = 9;
     g.ballRow = 8;
-    passStuckTurns(g, io);
+    passStuckTurns(g, io, true);
     EXPECT_TRUE(g.playOver);
     EXPECT_FALSE(g.turnover);
     EXPECT_EQ(rtrim(g.bannerText), "No Side Can Move: Dead Ball");
@@ -245,7 +247,7 @@ TEST_F(EveryPlayFinishes, ADeadBallCountsAsATackleOfItsCarrierOrALooseBallAsItsO
         turn(true, 0);
         io.script(0.0);
         io.script(0.0);
-        passStuckTurns(g, io);
+        passStuckTurns(g, io, true);
         ASSERT_TRUE(g.playOver);
         EXPECT_EQ(rtrim(g.bannerText), c.safety ? "SAFETY !" : "No Side Can Move: Dead Ball");
         EXPECT_EQ(g.runs[0], c.runs);

@@ -3,12 +3,14 @@
 // replayed unseen from its records through the same states and play numbers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "program/silent_replay.h"
 #include "scenarios/scenario.h"
 #include "selfplay.h"
+#include "support/test_support.h"
 
 namespace tc::test {
 namespace {
@@ -202,6 +204,42 @@ press "Line Up For Next Play"
     EXPECT_NE(box.find(" Runs                 1       0"), std::string::npos) << box;
     EXPECT_NE(box.find(" Running Yardage     -4       0"), std::string::npos) << box;
     expectReplaysAsPlayed(p);
+}
+
+// Two games recorded at limits 0 to 3 by the program before dead balls ended their plays
+// wherever they were found (their draw logs carry "turns_may_pass" but no "state_hash"): in
+// each, nobody could move as a turn began, no bar was shown, and the next play kept the
+// number. They replay by that rule to the play number their records end with, and the self-
+// check does not hold their box score's count against them (g14's counts a dead ball in no
+// play).
+TEST(EveryPlayEnds, GamesRecordedBeforeDeadBallsEndedTheirPlaysReplayByTheirOwnRule) {
+    namespace fs = std::filesystem;
+    struct Case {
+        std::string name;
+        int lastPlay;  // the number of the record's last "End Play #" line
+    };
+    for (const Case& c : {Case{"g8", 5}, Case{"g14", 43}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directories("archived games");
+        const fs::path from = fs::path(TURFCLASH_SOURCE_DIR) /
+                              "tests/scenarios/fixtures/dead-ball-before-it-ended-its-play";
+        for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"})
+            fs::copy_file(from / (c.name + suffix), fs::path("archived games") / (c.name + suffix));
+        {
+            headless::HeadlessPlatform platform;
+            platform.keepTranscript = true;
+            selfplay::SnapshotLog log;
+            ASSERT_TRUE(selfplay::replayArchivedGame(platform, c.name, 100000, 100000));
+            const auto replayed = log.replayed();
+            ASSERT_FALSE(replayed.empty());
+            EXPECT_EQ(replayed.back().playNumber, c.lastPlay);
+            for (const auto& l : platform.transcript)
+                EXPECT_EQ(l.rfind("window \" Replay", 0), std::string::npos) << l;
+        }
+        const ReplayOutcome r = replaySilently(c.name);
+        EXPECT_TRUE(r.ok) << r.problem;
+    }
 }
 
 }  // namespace
