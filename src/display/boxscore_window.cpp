@@ -90,7 +90,7 @@ void problemOpeningFile() {
 }  // namespace
 
 void showBoxScoreWindow(const std::string& name) {
-    const std::string path = ARCHIVE_DIR + "/" + name.substr(0, 40) + "_boxScore.txt";
+    const std::string path = ARCHIVE_DIR + "/" + name + "_boxScore.txt";
     std::vector<std::string> file;
     if (!readAllLines(path, file)) {
         problemOpeningFile();
@@ -103,15 +103,15 @@ void showBoxScoreWindow(const std::string& name) {
 
     // The drive chart under the lines, from an unseen replay of the game (a game that cannot
     // be replayed shows the field without bars).
-    const GameStory story = tellGame(name.substr(0, 40));
+    const GameStory story = tellGame(name);
     const auto paint = [&story](Canvas& c) {
         drawDriveChart(c, DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, story.drives, story.redDefendsWest);
     };
     // The picture stands on its own: the game's name, date, teams and result above the chart
     // at twice the window's scale, and a legend below it.
     DriveChartTitle title;
-    title.name = rtrim(name.substr(0, 40));
-    title.date = gameDate(ARCHIVE_DIR + "/" + name.substr(0, 40) + "_game.txt");
+    title.name = rtrim(name);
+    title.date = gameDate(ARCHIVE_DIR + "/" + name + "_game.txt");
     auto fact = [&shown](std::size_t a, std::size_t b) {
         std::string s = trimmed(shown[a]);
         const std::string more = trimmed(shown[b]);
@@ -175,7 +175,7 @@ void showBoxScoreWindow(const std::string& name) {
 }
 
 std::string driveChartPath(const std::string& name) {
-    return ARCHIVE_DIR + "/" + rtrim(name.substr(0, 40)) + " drive chart.png";
+    return ARCHIVE_DIR + "/" + rtrim(name) + " drive chart.png";
 }
 
 }  // namespace tc

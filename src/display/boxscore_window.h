@@ -5,7 +5,7 @@
 
 namespace tc {
 
-// Shows the " Box Score" window of the archived game called name (its first 40 characters),
+// Shows the " Box Score" window of the archived game called name (its exact bytes),
 // or " Problem Opening File" when the game has no box-score file. Under the lines, the drive
 // chart of the game, centred; "Save Picture" writes it as driveChartPath(name), at twice the
 // window's scale with the game's name, date, teams, result and a legend. Returns when closed.

@@ -66,7 +66,7 @@ bool savePlayByPlay(const std::string& name, const std::string& text, std::strin
 }
 
 void showPlayByPlayWindow(const std::string& name) {
-    const std::string entry = rtrim(name.substr(0, 40));
+    const std::string entry = rtrim(name);
     const GameStory story = tellGame(entry);
     for (;;) {
         saveRequested() = false;

@@ -18,7 +18,7 @@ std::string playByPlayPath(const std::string& name);
 // Writes text to playByPlayPath(name); false with problem set when it cannot.
 bool savePlayByPlay(const std::string& name, const std::string& text, std::string& problem);
 
-// Tells the archived game called name (its first 40 characters) by an unseen replay and shows
+// Tells the archived game called name (its exact bytes) by an unseen replay and shows
 // the text; "Save as Text" writes it beside the game and says where. Returns when closed.
 void showPlayByPlayWindow(const std::string& name);
 

@@ -442,6 +442,45 @@ namespace {
 
 // The Box Score window's drive chart: painted in the window and, with "Save Picture", through
 // the platform beside the archived game.
+// A name of 40 characters may hold more than 40 bytes: the Box Score window, its chart and
+// the Play-by-Play window find the game by the whole name, not by its first 40 bytes.
+TEST(DriveChartWindow, AGameWhoseNameIsLongerInBytesThanInCharactersShowsItsOwnStory) {
+    namespace fs = std::filesystem;
+    Scenario s;
+    playFixture(s, "run_fumble.script");
+    std::string name;
+    for (int i = 0; i < 20; ++i) name += "\xc3\xa9";  // 20 characters of two bytes each
+    name += "run and fumble again";                     // 40 characters, 60 bytes
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"})
+        fs::rename(std::string("archived games/run and fumble") + suffix,
+                   "archived games/" + name + suffix);
+    s.run(R"(
+autook on
+press "Archived Games"
+select 1
+press "Box Score"
+press "Save Picture"
+press "Return"
+press "Play-by-Play"
+press "Save as Text"
+press "RETURN"
+press "Exit"
+press "QUIT"
+)",
+          true);
+    ASSERT_TRUE(s.quit) << s.all();
+    EXPECT_FALSE(s.has("window \" Problem Opening File\"")) << s.all();
+    EXPECT_TRUE(s.has("picture \"archived games/" + name + " drive chart.png\" 760x618")) << s.all();
+    EXPECT_TRUE(fs::exists("archived games/" + name + " play-by-play.txt")) << s.all();
+    // The chart has the game's two possessions.
+    int bars = 0;
+    for (const headless::DrawCall& c : s.platform.pictureCanvas.calls)
+        if (c.op == headless::DrawCall::Op::FillRect &&
+            (c.colour == GLOBAL.colourRed || c.colour == GLOBAL.colourYellow))
+            ++bars;
+    EXPECT_EQ(bars, 2 + 2);  // two bars and the legend's two swatches
+}
+
 TEST(DriveChartWindow, SavePictureWritesTheChartBesideTheGame) {
     Scenario s;
     playFixture(s, "run_fumble.script");
