@@ -7,7 +7,6 @@
 
 #include "display/drive_chart.h"
 #include "display/messages.h"
-#include "program/playbyplay.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"
@@ -89,7 +88,7 @@ void problemOpeningFile() {
 
 }  // namespace
 
-void showBoxScoreWindow(const std::string& name) {
+void showBoxScoreWindow(const std::string& name, const Possessions& story) {
     const std::string path = ARCHIVE_DIR + "/" + name + "_boxScore.txt";
     std::vector<std::string> file;
     if (!readAllLines(path, file)) {
@@ -101,9 +100,8 @@ void showBoxScoreWindow(const std::string& name) {
     for (std::size_t n : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
         shown.push_back(n <= file.size() ? shownLine(file[n - 1]) : std::string());
 
-    // The drive chart under the lines, from an unseen replay of the game (a game that cannot
-    // be replayed shows the field without bars).
-    const GameStory story = tellGame(name);
+    // The drive chart under the lines (a game that cannot be replayed shows the field without
+    // bars).
     const auto paint = [&story](Canvas& c) {
         drawDriveChart(c, DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, story.drives, story.redDefendsWest);
     };

@@ -3,13 +3,16 @@
 
 #include <string>
 
+#include "records/story.h"
+
 namespace tc {
 
 // Shows the " Box Score" window of the archived game called name (its exact bytes),
 // or " Problem Opening File" when the game has no box-score file. Under the lines, the drive
-// chart of the game, centred; "Save Picture" writes it as driveChartPath(name), at twice the
+// chart of the game's possessions (as its unseen replay found them; none for a game that
+// cannot be replayed), centred; "Save Picture" writes it as driveChartPath(name), at twice the
 // window's scale with the game's name, date, teams, result and a legend. Returns when closed.
-void showBoxScoreWindow(const std::string& name);
+void showBoxScoreWindow(const std::string& name, const Possessions& possessions);
 
 // The drive chart's size in the Box Score window (its picture: drivePictureWidth/Height).
 constexpr int DRIVE_CHART_WIDTH = 360;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "program/playbyplay.h"
+#include "records/story.h"
 
 namespace tc {
 

@@ -1,13 +1,13 @@
 #include "display/field.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "display/banner.h"
 #include "display/field_draw.h"
 #include "display/items.h"
 #include "display/messages.h"
 #include "display/situation.h"
-#include "program/callbacks.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/replay.h"
@@ -17,6 +17,11 @@ namespace tc {
 
 namespace {
 
+BarActions& actions() {
+    static BarActions a;
+    return a;
+}
+
 using Bar = Items;
 
 Rgb offenseColour() { return GLOBAL.redOnOffense ? GLOBAL.colourRed : GLOBAL.colourYellow; }
@@ -24,13 +29,13 @@ Rgb offenseColour() { return GLOBAL.redOnOffense ? GLOBAL.colourRed : GLOBAL.col
 // "RULES" and "Men", a tab and three spaces, then the large text that follows.
 void commonHead(Bar& b) {
     b.newLine().centre().font("arial", 1.1);
-    b.button("RULES", CB_RULES_INGAME, &GLOBAL.colourMenuButton);
-    b.button("Men", CB_MEN_INGAME, &GLOBAL.colourMenuButton);
+    b.button("RULES", actions().rulesInGame, &GLOBAL.colourMenuButton);
+    b.button("Men", actions().menInGame, &GLOBAL.colourMenuButton);
     b.tab().text("   ").font("arial", 1.6);
 }
 
 void exitButton(Bar& b) {
-    b.font("", 1.0).button("EXIT", CB_EXIT, &GLOBAL.colourExitButton);
+    b.font("", 1.0).button("EXIT", actions().exit, &GLOBAL.colourExitButton);
 }
 
 void squaresRemaining(Bar& b) {
@@ -82,7 +87,7 @@ void continueQuestion() {
     Bar b;
     b.font("arial", 1.2).text(" Continue On To Play ").intField(&g.playNumber, 2);
     b.newLine().newLine().centre().font("", 1.0);
-    b.button("OK", CB_YES).asDefault();
+    b.button("OK", actions().yes).asDefault();
     b.tab();
     b.button("Quit Replay", nullptr, &g.colourBrightRed);
     w.items = std::move(b.items);
@@ -105,35 +110,35 @@ void liveBar(const std::string& message) {
     Bar b;
     if (g.setOffense) {
         b.colour(offenseColour()).font("arial", 1.1).newLine().centre();
-        b.button("RULES", CB_RULES_INGAME, &g.colourMenuButton);
-        b.button("Men", CB_MEN_INGAME, &g.colourMenuButton);
+        b.button("RULES", actions().rulesInGame, &g.colourMenuButton);
+        b.button("Men", actions().menInGame, &g.colourMenuButton);
         b.tab().text("   ").font("arial", 1.8).text("OFFENSE:  Line Up Men    ");
-        b.font("arial", 1.1).button("Then Click Here to CALL THE PLAY", CB_OFFREADY,
+        b.font("arial", 1.1).button("Then Click Here to CALL THE PLAY", actions().offReady,
                                     &g.colourZoneLine).asDefault();
         b.tab(3);
         exitButton(b);
     } else if (g.offReady) {
         g.teamColour = offenseColour();
         b.font("arial", 1.1).newLine().centre();
-        b.button("RULES", CB_RULES_INGAME, &g.colourMenuButton);
-        b.button("Men", CB_MEN_INGAME, &g.colourMenuButton);
+        b.button("RULES", actions().rulesInGame, &g.colourMenuButton);
+        b.button("Men", actions().menInGame, &g.colourMenuButton);
         b.tab().text("   ").font("arial", 1.6).colour(g.teamColour).text("OFFENSE:  Run With  ");
         b.font("", 1.0);
-        b.button("Q", CB_Q).button("F", CB_F).button("H", CB_H).button("T", CB_T);
+        b.button("Q", actions().q).button("F", actions().f).button("H", actions().h).button("T", actions().t);
         b.tab().font("arial", 1.6).colour(g.teamColour).text("OR  Pass to Zone  ").font("", 1.0);
-        for (int n = 1; n <= 12; ++n) b.button(std::to_string(n), [n] { return CB_ZONE(n); });
+        for (int n = 1; n <= 12; ++n) b.button(std::to_string(n), [n] { return actions().zone(n); });
         b.tab();
         exitButton(b);
     } else if (g.setDefense) {
         b.font("arial", 1.1).newLine().centre();
-        b.button("RULES", CB_RULES_INGAME, &g.colourMenuButton);
-        b.button("Men", CB_MEN_INGAME, &g.colourMenuButton);
+        b.button("RULES", actions().rulesInGame, &g.colourMenuButton);
+        b.button("Men", actions().menInGame, &g.colourMenuButton);
         b.tab().text("   ").font("arial", 1.6);
         if (g.redOnOffense)
             b.colour(g.colourYellow).text("DEFENSE:  Position Yellow Men    ");
         else
             b.colour(g.colourRed).text("DEFENSE:  Position Red Men       ");
-        b.font("arial", 1.1).button("Click When Done", CB_DEFREADY, &g.colourZoneLine).asDefault();
+        b.font("arial", 1.1).button("Click When Done", actions().defReady, &g.colourZoneLine).asDefault();
         b.tab(2);
         exitButton(b);
     } else if (g.playActive && !g.playOver) {
@@ -155,10 +160,10 @@ void liveBar(const std::string& message) {
                 b.colour(g.colourYellow).text("Yellow Team's Turn. QB is Set:  ");
             squaresRemaining(b);
             b.tab().font("arial", 1.2);
-            b.button("Throw Pass", CB_PASS, &g.colourZoneShade, &g.qbOptionsGreyed);
+            b.button("Throw Pass", actions().pass, &g.colourZoneShade, &g.qbOptionsGreyed);
             b.text("   ");
             if (!g.scramble) {
-                b.button("Scramble", CB_SCRAMBLE, &g.colourFirstDownLine, &g.qbOptionsGreyed);
+                b.button("Scramble", actions().scramble, &g.colourFirstDownLine, &g.qbOptionsGreyed);
                 b.tab(2);
             } else {
                 b.tab(3);
@@ -181,7 +186,7 @@ void liveBar(const std::string& message) {
         if (message.rfind("GAME OVER", 0) == 0) {
             b.font("arial", 1.6).colour(g.colourPromptText).newLine().centre();
             b.textField(&shown, static_cast<int>(shown.size())).text("    ").font("", 1.0).tab();
-            b.button("Return to Locker Room", CB_EXIT);
+            b.button("Return to Locker Room", actions().exit);
             waitOnBar(b);
             writeEndPlay();
             std::string score = rtrim(g.scoreType);
@@ -189,7 +194,7 @@ void liveBar(const std::string& message) {
             return;
         }
         b.newLine().centre().font("arial", 1.1);
-        b.button("Instant Replay", CB_INSTANT_REPLAY, &g.colourFirstDownLine);
+        b.button("Instant Replay", actions().instantReplay, &g.colourFirstDownLine);
         b.tab(3).font("arial", 1.8).colour(g.colourPromptText);
         b.textField(&shown, static_cast<int>(shown.size())).text("    ").tab();
         b.font("", 1.0).button("Line Up For Next Play", nullptr).asDefault();
@@ -308,6 +313,8 @@ void replayStep() {
 }  // namespace
 
 FieldPlayer fieldPlayer;
+
+void setBarActions(BarActions a) { actions() = std::move(a); }
 
 void CB_MOUSE(int x, int y, int button) {
     Global& g = GLOBAL;

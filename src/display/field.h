@@ -18,6 +18,15 @@ using FieldPlayer = std::function<bool(const std::vector<Item>& bar,
                                        const std::function<bool(int x, int y, int button)>& onMouse)>;
 extern FieldPlayer fieldPlayer;
 
+// What the bars' buttons do. The program hands its callbacks over before its first bar; a
+// callback returns true to close the bar.
+struct BarActions {
+    std::function<bool()> exit, instantReplay, offReady, defReady, q, f, h, t, pass, scramble,
+        rulesInGame, menInGame, yes;
+    std::function<bool(int)> zone;  // the button "n" of the twelve pass zones
+};
+void setBarActions(BarActions actions);
+
 // message: shown in the end-of-play bar; a text beginning "GAME OVER" selects the game-over
 // bar. In live play returns after one event (a click on the field or a button), or at once
 // after recording a completion or interception; in a replay after its drawing and pauses.

@@ -9,6 +9,7 @@
 #include "display/boxscore_window.h"
 #include "display/messages.h"
 #include "program/obsolete.h"
+#include "program/playbyplay.h"
 #include "program/playbyplay_window.h"
 #include "records/archive_ops.h"
 #include "records/game_files.h"
@@ -525,7 +526,7 @@ bool GETGAME() {
         }
         g.gameName = paddedName(entry);
         if (boxScore) {
-            showBoxScoreWindow(entry);
+            showBoxScoreWindow(entry, possessionsOf(tellGame(entry)));
             relist();
             continue;
         }

@@ -1,6 +1,9 @@
 #include "program/callbacks.h"
 
+#include <utility>
+
 #include "display/carrier_area.h"
+#include "display/field.h"
 #include "display/items.h"
 #include "display/messages.h"
 #include "display/rules_viewer.h"
@@ -157,6 +160,25 @@ void showMenWindow() {
     w.items = std::move(items.items);
     w.escapeCloses = true;
     platform().showModal(w);
+}
+
+void installBarActions() {
+    BarActions a;
+    a.exit = CB_EXIT;
+    a.instantReplay = CB_INSTANT_REPLAY;
+    a.offReady = CB_OFFREADY;
+    a.defReady = CB_DEFREADY;
+    a.q = CB_Q;
+    a.f = CB_F;
+    a.h = CB_H;
+    a.t = CB_T;
+    a.pass = CB_PASS;
+    a.scramble = CB_SCRAMBLE;
+    a.rulesInGame = CB_RULES_INGAME;
+    a.menInGame = CB_MEN_INGAME;
+    a.yes = CB_YES;
+    a.zone = CB_ZONE;
+    setBarActions(std::move(a));
 }
 
 }  // namespace tc

@@ -38,4 +38,7 @@ bool CB_QUIT();
 // The speed-and-power window.
 void showMenWindow();
 
+// Hands the callbacks of the field's bars to the display (once is enough; again is harmless).
+void installBarActions();
+
 }  // namespace tc

@@ -375,6 +375,7 @@ void resetGameFields() {
 
 void GAME() {
     Global& g = GLOBAL;
+    installBarActions();
 restart:
     // A. Starting (and restarting for an instant replay): every game field from scratch.
     resetGameFields();

@@ -2,6 +2,7 @@
 
 #include "display/field.h"
 #include "display/messages.h"
+#include "program/callbacks.h"
 #include "records/draws.h"
 #include "rules/action.h"
 #include "state/global.h"
@@ -22,7 +23,10 @@ void GameRules::warn(const std::string& caption, const std::vector<std::string>&
 
 void GameRules::sound(const std::string& name) { PLAY_SOUND(name); }
 void GameRules::resultSound(const std::string& name) { tc::resultSound(name); }
-void GameRules::playEnded(const std::string& message) { FIELD(message); }
+void GameRules::playEnded(const std::string& message) {
+    installBarActions();
+    FIELD(message);
+}
 void GameRules::pause(double seconds) { SECONDS_DELAY(seconds); }
 
 RulesIO& gameRules() {

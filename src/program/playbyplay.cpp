@@ -413,24 +413,6 @@ std::string downAndDistance(int down, int scrimLine, int firstDownLine, bool eas
     return d + " and " + std::to_string(std::abs(firstDownLine - scrimLine));
 }
 
-std::string driveEndName(DriveEnd end) {
-    switch (end) {
-        case DriveEnd::Downs:
-            return "turnover on downs";
-        case DriveEnd::FumbleLost:
-            return "fumble lost";
-        case DriveEnd::Interception:
-            return "interception";
-        case DriveEnd::Touchdown:
-            return "touchdown";
-        case DriveEnd::Safety:
-            return "safety";
-        case DriveEnd::GameLeft:
-            return "game left";
-    }
-    return "";
-}
-
 std::string wrapParagraph(const std::string& text, std::size_t width) {
     std::istringstream words(text);
     std::string word, line, out;

@@ -7,21 +7,9 @@
 #include <vector>
 
 #include "program/silent_replay.h"
+#include "records/story.h"
 
 namespace tc {
-
-// How a possession ended.
-enum class DriveEnd { Downs, FumbleLost, Interception, Touchdown, Safety, GameLeft };
-
-// One possession: the side with the ball, where it started and where it ended (yard
-// coordinates: 0 the West goal line, 100 the East one), the plays it held and how it ended.
-struct Drive {
-    bool red = false;
-    int startYard = 0;
-    int endYard = 0;
-    int plays = 0;
-    DriveEnd end = DriveEnd::GameLeft;
-};
 
 struct GameStory {
     std::string text;           // the play-by-play, lines ending in '\n'
@@ -29,6 +17,11 @@ struct GameStory {
     bool redDefendsWest = false;
     ReplayOutcome outcome;  // how the replay went
 };
+
+// The possessions of a story, for the drive chart.
+inline Possessions possessionsOf(const GameStory& story) {
+    return {story.drives, story.redDefendsWest};
+}
 
 // The story of the archived game called name.
 GameStory tellGame(const std::string& name);
@@ -40,8 +33,6 @@ GameStory tellCurrentGame();
 std::string yardTerms(int yard, bool redDefendsWest);
 // "1st and 10", "3rd and goal".
 std::string downAndDistance(int down, int scrimLine, int firstDownLine, bool eastward);
-// What ended a drive, as the chart's legend and the text name it.
-std::string driveEndName(DriveEnd end);
 // Breaks a paragraph into lines of at most width characters at blanks.
 std::string wrapParagraph(const std::string& text, std::size_t width = 78);
 

@@ -1,4 +1,5 @@
 #include "program/archive_manager.h"
+#include "program/playbyplay.h"
 
 #include <gtest/gtest.h>
 
@@ -590,7 +591,7 @@ TEST_F(ArchiveTest, BoxScoreWindowShowsLinesOneTwoAndFourToSixteen) {
     writeFile(archived("g", "_boxScore.txt"), joined(lines));
     p.press("Return");
 
-    showBoxScoreWindow("g");
+    showBoxScoreWindow("g", possessionsOf(tellGame("g")));
     std::string expected = "window \" Box Score\"";
     for (int n : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
         const std::string shown = rtrim(lines[static_cast<std::size_t>(n - 1)]);

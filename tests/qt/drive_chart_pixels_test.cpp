@@ -277,7 +277,7 @@ TEST(DriveChartPixels, TheBoxScoreWindowShowsTheChartAndTheArchiveWindowItsButto
         else
             dlg->close();
     };
-    showBoxScoreWindow("run and fumble");
+    showBoxScoreWindow("run and fumble", possessionsOf(tellGame("run and fumble")));
     // The RED drive's bar, 20 yards long, at least 8 pixels high.
     const DriveChartLayout l = driveChartLayout(DRIVE_CHART_WIDTH, DRIVE_CHART_HEIGHT, 2);
     EXPECT_GE(redPixels, (l.xOf(40) - l.xOf(20) - 2) * (l.barHeight - 2));
