@@ -4,6 +4,7 @@
 
 #include "display/boxscore_window.h"
 #include "fuzz_support.h"
+#include "program/playbyplay.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     readBoxScoreCounts(path, error);
     try {
-        showBoxScoreWindow("f");
+        showBoxScoreWindow("f", possessionsOf(tellGame("f")));
     } catch (const headless::ScriptEnded&) {
     } catch (const headless::ScriptError&) {
     }
