@@ -210,6 +210,17 @@ bool ScriptSource::configure(int number, const std::string& text) {
         g.computerStrength = args[1] == "club" ? "Club" : "Pro";
         return true;
     }
+    if (keyword == "settings") {
+        // The marks of a selected man's squares, for this run (settings.txt is left as it
+        // is). Before the program has read its settings the line waits for the first wait.
+        if (args.size() != 2 || args[0] != "showmoves" || (args[1] != "on" && args[1] != "off"))
+            bad(number, text, "expected: settings showmoves on|off");
+        if (actionGiven_)
+            setShowMoves(args[1] == "on");
+        else
+            deferredShowMoves_ = args[1] == "on";
+        return true;
+    }
     if (keyword == "draw") {
         if (args.empty()) bad(number, text, "expected: draw VALUE VALUE ...");
         std::vector<double> values;
@@ -243,6 +254,10 @@ std::optional<Action> ScriptSource::next() {
         g.computerStrength = deferred_.computerStrength;
         g.movePause = deferred_.movePause;
         deferredPlayers_ = false;
+    }
+    if (deferredShowMoves_) {
+        setShowMoves(*deferredShowMoves_);
+        deferredShowMoves_.reset();
     }
     int number = 0;
     std::string text;

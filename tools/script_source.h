@@ -26,6 +26,8 @@
 //   computer off            both sides are persons again
 //   computer seed N         seed of the computer's own generator (the driver starts it at 1)
 //   computer pause SECONDS  the computer's pause before each action (no wait headless)
+//   settings showmoves on|off   the marks of the squares a selected man may go to, shown or
+//                           not (for this run; settings.txt is left as it is)
 //
 // Blank lines and lines starting with # are skipped. Configuration lines take effect when
 // they are read, that is just before the action that follows them is handed over.
@@ -67,6 +69,8 @@ private:
     // "computer" lines read before the program's first wait, applied at that wait.
     bool deferredPlayers_ = false;
     Global deferred_;
+    // A "settings showmoves" line read before the program's first wait.
+    std::optional<bool> deferredShowMoves_;
 };
 
 // Centre pixel of a square of the field (columns 0 and 21 lie just beside it).

@@ -18,6 +18,10 @@ inline Rgb zoneNumberShadow() {
 inline Rgb ball() { return highContrast() ? Rgb{60, 30, 0} : GLOBAL.colourBall; }
 // The selected man's square: a dark blue.
 inline Rgb selection() { return highContrast() ? Rgb{0, 0, 140} : GLOBAL.colourSelection; }
+// The marks of the squares a selected man may go to: a faint light tint on the grass, or
+// black (at least 4.5 : 1 to grass, end zone and shaded zone) and larger under high contrast.
+// They differ from what lies behind them in lightness, never in hue alone.
+inline Rgb moveMark() { return highContrast() ? GLOBAL.colourBlack : Rgb{215, 240, 205}; }
 // The position label on a man: white on RED men, black on YELLOW ones.
 inline Rgb label(bool redMan) {
     return highContrast() && redMan ? GLOBAL.colourWhite : GLOBAL.colourBlack;

@@ -6,6 +6,9 @@
 #include "display/carrier_area.h"
 #include "display/contrast.h"
 #include "display/drawman.h"
+#include "display/play_panel.h"
+#include "records/settings_file.h"
+#include "rules/reach.h"
 #include "state/global.h"
 #include "state/men.h"
 
@@ -210,6 +213,37 @@ void drawBallAndMen(Canvas& c) {
 
 }  // namespace
 
+void drawMoveMarks(Canvas& c) {
+    const Global& g = GLOBAL;
+    if (!showMoves() || g.replayMode || g.selectedMan == 0) return;
+    const Reach reach = reachOfSelectedMan(g);
+    const int sq = g.squareSize;
+    const bool strong = highContrast();
+    const Rgb colour = contrast::moveMark();
+    // An empty square gets a dot in its middle; a square an opponent holds (a block or a
+    // tackle) a frame around him, inside the square's edges.
+    const int dot = std::max(2, strong ? sq / 6 : sq / 9);
+    const int frame = strong ? std::max(2, sq / 16) : 1;
+    const int inset = std::max(2, sq / 16);
+    for (int row = 1; row <= 15; ++row) {
+        for (int col = 1; col <= 20; ++col) {
+            if (!reach.has(col, row)) continue;
+            const int x = g.fieldLeft + (col - 1) * sq;
+            const int y = g.fieldTop + (row - 1) * sq;
+            bool opponent = false;
+            for (int i = 1; i <= MEN; ++i)
+                if (inPlay(g, i) && g.manCol[i] == col && g.manRow[i] == row) opponent = true;
+            if (opponent) {
+                c.setLineWidth(frame);
+                c.outlineRect(x + inset, y + inset, x + sq - inset, y + sq - inset, colour);
+            } else {
+                c.fillEllipse(x + sq / 2, y + sq / 2, dot, dot, colour);
+            }
+        }
+    }
+    c.setLineWidth(1);
+}
+
 int viewWestEdge() {
     const Global& g = GLOBAL;
     if (g.offenseEastward) return g.scrimLine > 80 ? 70 : g.scrimLine - 10;
@@ -229,6 +263,7 @@ void drawFieldPass(Canvas& c) {
 
     c.fillRect(g.fieldLeft, g.fieldTop, g.fieldRight, g.fieldBottom, g.colourGrass);
     wipeBesideField(c);
+    drawPlayPanel(c);
     drawEndZones(c);
     // The area follows the lineup until the snap, then keeps its last value.
     if (!g.playActive)
@@ -247,6 +282,7 @@ void drawFieldPass(Canvas& c) {
         const FontSpec font{"arial", g.messageFontHeight, g.messageFontWidth, false, false};
         c.text(g.messageX, g.messageY, "Do NOT Click Mouse Button", font, g.colourZoneLine);
     }
+    drawMoveMarks(c);
     drawBallAndMen(c);
 }
 

@@ -15,6 +15,11 @@ namespace tc {
 // shown and current squares at moveFraction.
 void drawFieldPass(Canvas& c);
 
+// The marks of the squares the selected man may go to (live play, "Show Moves" on): a dot on
+// each empty square, a frame inside each square an opponent holds; nothing on the squares
+// beside the field.
+void drawMoveMarks(Canvas& c);
+
 // Yard coordinate of the view's west edge: the scrimmage line stands 10 yards in front of the
 // edge behind the offense until the view reaches the back of an end zone.
 int viewWestEdge();

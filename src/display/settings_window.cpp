@@ -23,6 +23,7 @@ void SETTINGS_WINDOW() {
     int radio = speed == "slow" ? 1 : speed == "moderate" ? 2 : speed == "fast" ? 3 : 0;
     bool mute = g.muteSound;
     bool contrast = highContrast();
+    bool moves = showMoves();
     int minS = g.minSquares, maxS = g.maxSquares;
     int red = g.redComputer ? 2 : 1, yellow = g.yellowComputer ? 2 : 1;
     int strength = g.computerStrength == "Club" ? 1 : 2;
@@ -62,6 +63,9 @@ void SETTINGS_WINDOW() {
         items.newLine(2);
         Item& contrasted = items.add(Item::Kind::Toggle, "High Contrast");
         contrasted.toggleVar = &contrast;
+        items.tab();
+        Item& marked = items.add(Item::Kind::Toggle, "Show Moves");
+        marked.toggleVar = &moves;
         // Who plays each side, and how the computer plays.
         items.newLine(2).text("RED:   ");
         Item& redWho = items.add(Item::Kind::RadioGroup);
@@ -98,6 +102,7 @@ void SETTINGS_WINDOW() {
     g.computerStrength = strength == 1 ? "Club" : "Pro";
     parseMovePause(pause, g.movePause);  // a pause that is no number keeps the old one
     setHighContrast(contrast);
+    setShowMoves(moves);
     if (!saveSettings())
         alertWindow(" Settings Not Saved",
                     {"The settings could not be written to \"settings.txt\".",

@@ -7,10 +7,12 @@
 #include "display/field.h"
 #include "display/items.h"
 #include "display/messages.h"
+#include "display/play_panel.h"
 #include "program/callbacks.h"
 #include "program/cointoss.h"
 #include "program/game_rules.h"
 #include "program/main.h"
+#include "program/playbyplay.h"
 #include "records/archive_ops.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
@@ -27,6 +29,101 @@ namespace {
 
 bool live() { return !GLOBAL.replayMode; }
 int offenseSlot() { return GLOBAL.redOnOffense ? 0 : 1; }
+
+// ---- the panel beside the field ------------------------------------------------------------
+
+// The play so far, told for the panel by the same teller as the play-by-play, fed at the same
+// moments as a silent replay's observer. A replay that shows no play (the unseen replays of
+// the play-by-play, the box score, the checks) tells nothing: nothing of it is drawn.
+class PanelFeed {
+public:
+    // A game starts from the top (a new game, a replay, an instant replay's restart).
+    void restart() {
+        const Global& g = GLOBAL;
+        teller_ = PlayTeller{};
+        active_ = !g.replayMode || g.instantReplayRunning ||
+                  (g.firstReplayPlay <= g.lastReplayPlay && g.firstReplayPlay <= g.playsInGame);
+    }
+    void event() { step(ReplayStep::Event); }
+    // At an end of play, or of the game, where the silent replay's observer is called.
+    void endOfPlay() {
+        const Global& g = GLOBAL;
+        step(g.gameOver || g.exitPlay || !g.replayError.empty() ? ReplayStep::EndOfGame
+                                                                : ReplayStep::EndOfPlay);
+    }
+    bool active() const { return active_; }
+
+    PlayPanelText text() const {
+        const Global& g = GLOBAL;
+        // Inside an event (the end-of-play bar a tackle brings up) the teller is shown what
+        // the event has done so far, on a copy: the teller itself goes on at the next event.
+        std::vector<ToldPlay> plays;
+        if (teller_.behind(recordTaken(), drawsTaken())) {
+            PlayTeller ahead = teller_;
+            ahead.step(ReplayStep::Event, recordTaken(), drawsTaken(), full());
+            plays = ahead.plays();
+        } else {
+            plays = teller_.plays();
+        }
+        PlayPanelText t;
+        if (plays.empty()) return t;
+        const ToldPlay& last = plays.back();
+        // A play the replay ran unseen is only folded; so is every play but the last.
+        const bool expand = last.toldInFull;
+        for (std::size_t i = 0; i + (expand ? 1 : 0) < plays.size(); ++i)
+            t.earlier.push_back(foldedLine(plays[i]));
+        // The call stays the offense's secret until the play is over (a replay shows a play
+        // that is over).
+        if (expand) t.current = toldLines(last, g.replayMode || last.finished || g.playOver);
+        return t;
+    }
+
+private:
+    static std::size_t recordTaken() {
+        return GLOBAL.replayMode ? gameRecord().position() : gameRecord().lineCount();
+    }
+    static std::size_t drawsTaken() {
+        return GLOBAL.replayMode ? drawLog().position() : drawLog().lineCount();
+    }
+    // A replay tells in full only the plays it shows.
+    static bool full() {
+        const Global& g = GLOBAL;
+        return !g.replayMode ||
+               (g.firstReplayPlay <= g.playNumber && g.playNumber <= g.lastReplayPlay);
+    }
+    void step(ReplayStep kind) {
+        if (!active_) {
+            // A replayed game extended goes on live: its plays are told from there.
+            if (GLOBAL.replayMode) return;
+            active_ = true;
+        }
+        teller_.step(kind, recordTaken(), drawsTaken(), full());
+    }
+
+    PlayTeller teller_;
+    bool active_ = false;
+};
+
+PanelFeed* panelFeed = nullptr;  // of the game being played or replayed
+
+// The feed of one GAME call: its panel source while it runs, the caller's back afterwards.
+class PanelFeedScope {
+public:
+    explicit PanelFeedScope(PanelFeed& feed) : outer_(panelFeed), outerSource_(playPanelSource()) {
+        panelFeed = &feed;
+        setPlayPanelSource([&feed] { return feed.active() ? feed.text() : PlayPanelText{}; });
+    }
+    ~PanelFeedScope() {
+        panelFeed = outer_;
+        setPlayPanelSource(outerSource_);
+    }
+    PanelFeedScope(const PanelFeedScope&) = delete;
+    PanelFeedScope& operator=(const PanelFeedScope&) = delete;
+
+private:
+    PanelFeed* outer_;
+    PlayPanelSource outerSource_;
+};
 
 void openWindows() {
     Global& g = GLOBAL;
@@ -203,6 +300,7 @@ bool endOfGame() {
     const bool archivedReplay = g.replayMode && !g.instantReplayRunning;
     if (archivedReplay && g.gameOver && g.replayError.empty()) readGameOverRecords();
     if (endOfPlayObserver) endOfPlayObserver();
+    if (panelFeed) panelFeed->endOfPlay();
     if (g.gameOver && live()) {
         if (g.passIntercepted)
             g.passes[offenseSlot()] += 1;
@@ -376,6 +474,8 @@ void resetGameFields() {
 void GAME() {
     Global& g = GLOBAL;
     installBarActions();
+    PanelFeed feed;
+    PanelFeedScope panel(feed);
 restart:
     // A. Starting (and restarting for an instant replay): every game field from scratch.
     resetGameFields();
@@ -388,11 +488,13 @@ restart:
     openWindows();
     g.playNumber = 1;
     ALIGN_TO_SCRIMLINE();
+    feed.restart();
     if (gameEventObserver) gameEventObserver("start");
 
     for (;;) {
         // B. One event.
         if (eventObserver) eventObserver();
+        feed.event();
         FIELD("");
         if (g.asideEvent) {  // RULES or Men: nothing happened to the game
             g.asideEvent = false;
@@ -438,6 +540,7 @@ restart:
         if (startInstantReplay()) goto restart;
         endInstantReplay();
         if (endOfPlayObserver) endOfPlayObserver();
+        feed.endOfPlay();
         END_OF_PLAY(g, gameRules());
         if (gameEventObserver) gameEventObserver("end of play");
     }

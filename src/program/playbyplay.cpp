@@ -46,14 +46,27 @@ RecordLine split(const std::string& line) {
     return r;
 }
 
+// The text told so far; unlike a string stream it can be copied with its teller.
+struct TextSoFar {
+    std::string s;
+    template <class T>
+    TextSoFar& operator<<(const T& v) {
+        s += v;
+        return *this;
+    }
+    const std::string& str() const { return s; }
+};
+
+}  // namespace
+
 class Storyteller {
 public:
     explicit Storyteller(std::string name) : name_(std::move(name)) {}
 
-    void step(ReplayStep kind) {
+    // record, draws: the lines of the game record and of the draw log taken so far. full:
+    // the events of this play are told; otherwise only its situation, call and result.
+    void step(ReplayStep kind, std::size_t rec, std::size_t draws, bool full = true) {
         const Global& now = GLOBAL;
-        const std::size_t rec = gameRecord().position();
-        const std::size_t draws = drawLog().position();
         if (!started_) {
             started_ = true;
             begin(now);
@@ -61,12 +74,15 @@ public:
             // The end of the play has moved the downs, the line and possibly the ball on.
             afterEndOfPlay_ = false;
             finishPlay(endState_, now);
-        } else {
+        } else if (full) {
             std::vector<RecordLine> lines;
             const auto& all = gameRecord().lines();
             for (std::size_t i = recordAt_; i < rec && i < all.size(); ++i)
                 lines.push_back(split(all[i]));
             event(prev_, now, lines, draws > drawsAt_ ? static_cast<int>(draws - drawsAt_) : 0);
+        } else if (!wasActive_ && now.playActive) {
+            snap(now);
+            current_.toldInFull = false;
         }
         if (kind == ReplayStep::EndOfPlay) {
             afterEndOfPlay_ = true;
@@ -74,9 +90,19 @@ public:
         } else if (kind == ReplayStep::EndOfGame) {
             finishGame(now);
         }
-        prev_ = now;
+        if (full) prev_ = now;
+        wasActive_ = now.playActive;
         recordAt_ = rec;
         drawsAt_ = draws;
+    }
+    std::size_t recordAt() const { return recordAt_; }
+    std::size_t drawsAt() const { return drawsAt_; }
+
+    // The finished plays, then the play in progress (not finished) when there is one.
+    std::vector<ToldPlay> plays() const {
+        std::vector<ToldPlay> all = told_;
+        if (inPlay_) all.push_back(current_);
+        return all;
     }
 
     GameStory story;
@@ -98,7 +124,7 @@ private:
         return offenseEdge + (s.offenseEastward ? -2 : 2);
     }
     std::string place(int yard) const { return yardTerms(yard, story.redDefendsWest); }
-    void say(const std::string& s) { sentences_.push_back(s); }
+    void say(const std::string& s) { current_.events.push_back(s); }
 
     // ---- the game ----------------------------------------------------------------------------
 
@@ -125,18 +151,24 @@ private:
         lostAt_ = s.scrimLine;
         interception_ = false;
         fumbler_ = 0;
-        sentences_.clear();
+        current_ = ToldPlay{};
+        current_.number = playNumber_;
         std::string call;
         if (s.runPlay) {
             const int k = position(s.manWithBall);
             call = std::string("a run by the ") + (k >= 8 ? CARRIERS[k] : "?") + " (" +
                    OFFENSE_LABELS[k] + ")";
+            current_.shortCall = std::string(team(playRed_)) + " run by " + OFFENSE_LABELS[k];
         } else {
             call = "a pass to zone " + std::to_string(s.passZone);
+            current_.shortCall =
+                std::string(team(playRed_)) + " pass to zone " + std::to_string(s.passZone);
         }
-        header_ = "Play " + std::to_string(playNumber_) + ". " + team(playRed_) + " ball, " +
-                  downAndDistance(s.down, s.scrimLine, s.firstDownLine, s.offenseEastward) +
-                  " at " + place(s.scrimLine) + ". " + team(playRed_) + " called " + call + ".";
+        current_.situation =
+            "Play " + std::to_string(playNumber_) + ". " + team(playRed_) + " ball, " +
+            downAndDistance(s.down, s.scrimLine, s.firstDownLine, s.offenseEastward) + " at " +
+            place(s.scrimLine) + ".";
+        current_.call = std::string(team(playRed_)) + " called " + call + ".";
     }
 
     void event(const Global& B, const Global& A, const std::vector<RecordLine>& lines, int draws) {
@@ -268,11 +300,11 @@ private:
     // ---- the end of a play and of the game ---------------------------------------------------
 
     void paragraph(const std::vector<std::string>& closing) {
-        std::string text = header_;
-        for (const std::string& s : sentences_) text += " " + s;
-        for (const std::string& s : closing) text += " " + s;
-        out_ << "\n" << wrapParagraph(text) << "\n";
-        sentences_.clear();
+        current_.closing = closing;
+        current_.finished = true;
+        out_ << "\n" << wrapParagraph(joinedText(current_)) << "\n";
+        told_.push_back(current_);
+        current_ = ToldPlay{};
         inPlay_ = false;
     }
 
@@ -371,7 +403,7 @@ private:
     }
 
     std::string name_;
-    std::ostringstream out_;
+    TextSoFar out_;
     bool started_ = false;
     Global prev_;
     std::size_t recordAt_ = 0, drawsAt_ = 0;
@@ -386,12 +418,12 @@ private:
     int lostAt_ = 0;
     bool interception_ = false;
     int fumbler_ = 0;
-    std::string header_;
-    std::vector<std::string> sentences_;
+    bool wasActive_ = false;
+    ToldPlay current_;             // the play in progress
+    std::vector<ToldPlay> told_;   // the plays finished
     Drive drive_;
 };
 
-}  // namespace
 
 std::string yardTerms(int yard, bool redDefendsWest) {
     const char* west = team(redDefendsWest);
@@ -434,7 +466,9 @@ GameStory tell(const std::string& name, bool currentGame) {
                                           : "The game \"" + rtrim(name) + "\"";
     Storyteller teller(title);
     teller.story.outcome =
-        replaySilently(name, currentGame, [&teller](ReplayStep kind) { teller.step(kind); });
+        replaySilently(name, currentGame, [&teller](ReplayStep kind) {
+            teller.step(kind, gameRecord().position(), drawLog().position());
+        });
     GameStory story = teller.story;
     story.text = teller.text();
     if (story.text.empty())
@@ -449,5 +483,44 @@ GameStory tell(const std::string& name, bool currentGame) {
 GameStory tellGame(const std::string& name) { return tell(name, false); }
 
 GameStory tellCurrentGame() { return tell("", true); }
+
+std::string joinedText(const ToldPlay& play) {
+    std::string text = play.situation + " " + play.call;
+    for (const std::string& s : play.events) text += " " + s;
+    for (const std::string& s : play.closing) text += " " + s;
+    return text;
+}
+
+std::vector<std::string> toldLines(const ToldPlay& play, bool withCall) {
+    std::vector<std::string> lines{play.situation};
+    if (withCall) lines.push_back(play.call);
+    lines.insert(lines.end(), play.events.begin(), play.events.end());
+    lines.insert(lines.end(), play.closing.begin(), play.closing.end());
+    return lines;
+}
+
+std::string foldedLine(const ToldPlay& play) {
+    std::string line = "Play " + std::to_string(play.number) + ". " + play.shortCall;
+    if (play.closing.empty()) return line + ".";
+    line += ":";
+    for (const std::string& s : play.closing) line += " " + s;
+    return line;
+}
+
+PlayTeller::PlayTeller() : impl_(std::make_unique<Storyteller>("")) {}
+PlayTeller::~PlayTeller() = default;
+PlayTeller::PlayTeller(const PlayTeller& other)
+    : impl_(std::make_unique<Storyteller>(*other.impl_)) {}
+PlayTeller& PlayTeller::operator=(const PlayTeller& other) {
+    if (this != &other) impl_ = std::make_unique<Storyteller>(*other.impl_);
+    return *this;
+}
+void PlayTeller::step(ReplayStep kind, std::size_t record, std::size_t draws, bool full) {
+    impl_->step(kind, record, draws, full);
+}
+bool PlayTeller::behind(std::size_t record, std::size_t draws) const {
+    return record != impl_->recordAt() || draws != impl_->drawsAt();
+}
+std::vector<ToldPlay> PlayTeller::plays() const { return impl_->plays(); }
 
 }  // namespace tc

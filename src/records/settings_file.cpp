@@ -28,6 +28,8 @@ bool recordableLimit(int v) { return v >= 0 && v <= 99; }
 
 const std::string HIGH_CONTRAST_LABEL = "High Contrast";
 bool highContrastOn = false;
+const std::string SHOW_MOVES_LABEL = "Show Moves";
+bool showMovesOn = true;
 
 // A line after the four, found by its label; false when there is none or it cannot be read.
 bool readExtraLogical(const std::vector<std::string>& lines, const std::string& label, bool& v) {
@@ -133,6 +135,9 @@ void loadSettings() {
     if (!readAllLines(SETTINGS_FILE, lines) || !readExtraLogical(lines, HIGH_CONTRAST_LABEL, contrast))
         contrast = false;
     highContrastOn = contrast;
+    bool moves = true;
+    if (!readExtraLogical(lines, SHOW_MOVES_LABEL, moves)) moves = true;
+    showMovesOn = moves;
     GLOBAL.minSquares = s.minSquares;
     GLOBAL.maxSquares = s.maxSquares;
     GLOBAL.replaySpeed = fixedText(s.replaySpeed, 8);
@@ -161,11 +166,16 @@ bool saveSettings() {
     // Off is the default: the file then keeps exactly its four lines.
     if (highContrastOn)
         lines.push_back(fixedText(HIGH_CONTRAST_LABEL, LABEL_WIDTH) + "   " + logical(true));
+    // On is the default: only a file that turns the marks off says so.
+    if (!showMovesOn)
+        lines.push_back(fixedText(SHOW_MOVES_LABEL, LABEL_WIDTH) + "   " + logical(false));
     return replaceFileLines(SETTINGS_FILE, lines);
 }
 
 bool highContrast() { return highContrastOn; }
 void setHighContrast(bool on) { highContrastOn = on; }
+bool showMoves() { return showMovesOn; }
+void setShowMoves(bool on) { showMovesOn = on; }
 
 void deriveReplayDelay() {
     const std::string speed = rtrim(GLOBAL.replaySpeed);

@@ -12,7 +12,10 @@
 //   "Move Pause      " + seconds with two decimals, right-aligned in 6 columns
 // and, only when it is on, a line of this program's own:
 //   "High Contrast   " + three blanks and T
-// Lines after the four are found by their label, wherever they stand.
+// and, only when it is off, another:
+//   "Show Moves      " + three blanks and F
+// Lines after the four are found by their label, wherever they stand, so a file written
+// before a line was known reads as that line's default.
 #pragma once
 
 #include <string>
@@ -47,5 +50,9 @@ std::string movePauseText(double seconds);
 // men at a contrast of at least 4.5 : 1): off unless the settings turn it on.
 bool highContrast();
 void setHighContrast(bool on);
+
+// The marks of the squares a selected man may go to: on unless the settings turn them off.
+bool showMoves();
+void setShowMoves(bool on);
 
 }  // namespace tc
