@@ -41,6 +41,7 @@ public:
     void restart() {
         const Global& g = GLOBAL;
         teller_ = PlayTeller{};
+        fullPlay_ = true;
         active_ = !g.replayMode || g.instantReplayRunning ||
                   (g.firstReplayPlay <= g.lastReplayPlay && g.firstReplayPlay <= g.playsInGame);
     }
@@ -60,7 +61,7 @@ public:
         std::vector<ToldPlay> plays;
         if (teller_.behind(recordTaken(), drawsTaken())) {
             PlayTeller ahead = teller_;
-            ahead.step(ReplayStep::Event, recordTaken(), drawsTaken(), full());
+            ahead.step(ReplayStep::Event, recordTaken(), drawsTaken(), fullNow());
             plays = ahead.plays();
         } else {
             plays = teller_.plays();
@@ -85,23 +86,27 @@ private:
     static std::size_t drawsTaken() {
         return GLOBAL.replayMode ? drawLog().position() : drawLog().lineCount();
     }
-    // A replay tells in full only the plays it shows.
+    // A replay tells in full only the plays it shows. Decided before each snap and kept for
+    // the play: the play number moves on at the end-of-play bar, before the play's last steps.
     static bool full() {
         const Global& g = GLOBAL;
         return !g.replayMode ||
                (g.firstReplayPlay <= g.playNumber && g.playNumber <= g.lastReplayPlay);
     }
+    bool fullNow() const { return GLOBAL.playActive ? fullPlay_ : full(); }
     void step(ReplayStep kind) {
         if (!active_) {
             // A replayed game extended goes on live: its plays are told from there.
             if (GLOBAL.replayMode) return;
             active_ = true;
         }
-        teller_.step(kind, recordTaken(), drawsTaken(), full());
+        fullPlay_ = fullNow();
+        teller_.step(kind, recordTaken(), drawsTaken(), fullPlay_);
     }
 
     PlayTeller teller_;
     bool active_ = false;
+    bool fullPlay_ = true;
 };
 
 PanelFeed* panelFeed = nullptr;  // of the game being played or replayed
