@@ -54,7 +54,8 @@ PlayPanelBox playPanelBox() {
     const Global& g = GLOBAL;
     PlayPanelBox b;
     const int sq = g.squareSize;
-    const int pad = std::max(4, sq / 6);
+    // Clear of the yard labels, which stand a little beyond the field's edge.
+    const int pad = sq / 3 + 4;
     b.left = g.fieldRight + pad;
     b.right = g.screenWidth - 1 - pad;
     b.top = g.fieldTop;
