@@ -92,9 +92,18 @@ void drawPlayPanel(Canvas& c) {
     if (!s) return;
     const PlayPanelBox box = playPanelBox();
     if (!box.shown) return;
-    const PlayPanelText text = s();
+    PlayPanelText text = s();
     if (text.earlier.empty() && text.current.empty()) return;
-    const std::vector<PlayPanelRow> rows = playPanelRows(text, box, c);
+    // The rows are broken anew only when the text or the box changed: measuring is the
+    // costly part, and the field is redrawn at every event and animation frame.
+    static PlayPanelText laidOut;
+    static PlayPanelBox laidIn;
+    static std::vector<PlayPanelRow> rows;
+    if (!(text == laidOut && box == laidIn) || rows.empty()) {
+        rows = playPanelRows(text, box, c);
+        laidOut = std::move(text);
+        laidIn = box;
+    }
     const Global& g = GLOBAL;
     // Folded plays in grey, the play told in full in near white: both well above 4.5 : 1 on
     // the black of the window.

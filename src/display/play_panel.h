@@ -31,6 +31,7 @@ struct PlayPanelBox {
     FontSpec font;
     int lineHeight = 0;
     int indent = 0;  // of the rows that carry on a sentence
+    bool operator==(const PlayPanelBox&) const = default;
 };
 PlayPanelBox playPanelBox();
 
@@ -39,6 +40,7 @@ struct PlayPanelRow {
     std::string text;
     bool earlier = false;  // a folded play
     bool opens = false;    // the first row of its line (the others are indented)
+    bool operator==(const PlayPanelRow&) const = default;
 };
 // The rows of text broken at blanks to the panel's width (measured on c), and only the newest
 // that fit in its height: the oldest go first, folded plays before the current play.

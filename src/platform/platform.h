@@ -50,6 +50,9 @@ public:
     virtual bool hasImage(const std::string& resource) { (void)resource; return false; }
     // Make everything drawn so far visible at once.
     virtual void makeVisible() = 0;
+    // What is drawn is kept or shown (false: a canvas that only counts its calls, for long
+    // headless runs). Drawing that needs work ahead of it may be left out where it is not.
+    virtual bool keepsDrawing() const { return true; }
 };
 
 // One item of a window description. Items are laid out in order, like lines of text:

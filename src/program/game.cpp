@@ -1,5 +1,6 @@
 #include "program/game.h"
 
+#include <cstdint>
 #include <filesystem>
 
 
@@ -34,7 +35,8 @@ int offenseSlot() { return GLOBAL.redOnOffense ? 0 : 1; }
 
 // The play so far, told for the panel by the same teller as the play-by-play, fed at the same
 // moments as a silent replay's observer. A replay that shows no play (the unseen replays of
-// the play-by-play, the box score, the checks) tells nothing: nothing of it is drawn.
+// the play-by-play, the box score, the checks) tells nothing: nothing of it is drawn; nor
+// does a game drawn on a canvas that keeps nothing (self-play, benchmarks).
 class PanelFeed {
 public:
     // A game starts from the top (a new game, a replay, an instant replay's restart).
@@ -42,8 +44,10 @@ public:
         const Global& g = GLOBAL;
         teller_ = PlayTeller{};
         fullPlay_ = true;
-        active_ = !g.replayMode || g.instantReplayRunning ||
-                  (g.firstReplayPlay <= g.lastReplayPlay && g.firstReplayPlay <= g.playsInGame);
+        cachedSteps_ = SIZE_MAX;
+        active_ = drawn() &&
+                  (!g.replayMode || g.instantReplayRunning ||
+                   (g.firstReplayPlay <= g.lastReplayPlay && g.firstReplayPlay <= g.playsInGame));
     }
     void event() { step(ReplayStep::Event); }
     // At an end of play, or of the game, where the silent replay's observer is called.
@@ -58,14 +62,29 @@ public:
         const Global& g = GLOBAL;
         // Inside an event (the end-of-play bar a tackle brings up) the teller is shown what
         // the event has done so far, on a copy: the teller itself goes on at the next event.
+        const bool behind = teller_.behind(recordTaken(), drawsTaken());
+        const bool callPublic = g.replayMode || g.playOver;
+        // Told once a step: the field is drawn many times between two.
+        if (!behind && cachedSteps_ == steps_ && cachedPublic_ == callPublic) return cached_;
         std::vector<ToldPlay> plays;
-        if (teller_.behind(recordTaken(), drawsTaken())) {
+        if (behind) {
             PlayTeller ahead = teller_;
             ahead.step(ReplayStep::Event, recordTaken(), drawsTaken(), fullNow());
             plays = ahead.plays();
         } else {
             plays = teller_.plays();
         }
+        PlayPanelText t = panelOf(plays, callPublic);
+        if (!behind) {
+            cached_ = t;
+            cachedSteps_ = steps_;
+            cachedPublic_ = callPublic;
+        }
+        return t;
+    }
+
+private:
+    static PlayPanelText panelOf(const std::vector<ToldPlay>& plays, bool callPublic) {
         PlayPanelText t;
         if (plays.empty()) return t;
         const ToldPlay& last = plays.back();
@@ -75,11 +94,10 @@ public:
             t.earlier.push_back(foldedLine(plays[i]));
         // The call stays the offense's secret until the play is over (a replay shows a play
         // that is over).
-        if (expand) t.current = toldLines(last, g.replayMode || last.finished || g.playOver);
+        if (expand) t.current = toldLines(last, callPublic || last.finished);
         return t;
     }
-
-private:
+    static bool drawn() { return platform().fieldCanvas().keepsDrawing(); }
     static std::size_t recordTaken() {
         return GLOBAL.replayMode ? gameRecord().position() : gameRecord().lineCount();
     }
@@ -97,16 +115,21 @@ private:
     void step(ReplayStep kind) {
         if (!active_) {
             // A replayed game extended goes on live: its plays are told from there.
-            if (GLOBAL.replayMode) return;
+            if (GLOBAL.replayMode || !drawn()) return;
             active_ = true;
         }
         fullPlay_ = fullNow();
         teller_.step(kind, recordTaken(), drawsTaken(), fullPlay_);
+        ++steps_;
     }
 
     PlayTeller teller_;
     bool active_ = false;
     bool fullPlay_ = true;
+    std::size_t steps_ = 0;
+    mutable std::size_t cachedSteps_ = SIZE_MAX;
+    mutable bool cachedPublic_ = false;
+    mutable PlayPanelText cached_;
 };
 
 PanelFeed* panelFeed = nullptr;  // of the game being played or replayed

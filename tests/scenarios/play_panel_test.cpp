@@ -141,7 +141,13 @@ void keep() {
 // loop (a replay draws its events without waiting).
 void watch(headless::HeadlessPlatform& platform, std::vector<Shown>& into) {
     capture = &into;
-    platform.onWait = keep;
+    // The canvas keeps its drawing (a canvas that keeps nothing gets no panel), only since
+    // the last wait: long games would fill the memory.
+    platform.canvas().recording = true;
+    platform.onWait = [&platform] {
+        keep();
+        platform.canvas().clear();
+    };
     gameEventObserver = [](const char*) { keep(); };
 }
 void unwatch() {
@@ -202,7 +208,6 @@ TEST(PanelOfSelfPlayedGames, AgreesWithThePlayByPlay) {
         std::vector<Shown> live, replayed;
         headless::HeadlessPlatform platform;
         platform.keepTranscript = false;
-        platform.canvas().recording = false;
         watch(platform, live);
         selfplay::PlayerOptions options;
         options.seed = seed;
@@ -218,7 +223,6 @@ TEST(PanelOfSelfPlayedGames, AgreesWithThePlayByPlay) {
         const int plays = static_cast<int>(paragraphs(story.text).size());
         headless::HeadlessPlatform replayPlatform;
         replayPlatform.keepTranscript = false;
-        replayPlatform.canvas().recording = false;
         watch(replayPlatform, replayed);
         ASSERT_TRUE(selfplay::replayArchivedGame(replayPlatform, run.name, plays > 2 ? 3 : 1, plays));
         agree(replayed, story.text, r);

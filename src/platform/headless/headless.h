@@ -46,6 +46,7 @@ public:
 
     std::vector<DrawCall> calls;
     bool recording = true;  // off: calls are counted but not kept (benchmarks, long games)
+    bool keepsDrawing() const override { return recording; }
     std::size_t count = 0;
     void clear() { calls.clear(); count = 0; }
 
