@@ -14,6 +14,7 @@
 #include "computer/player.h"
 #include "computer/view.h"
 #include "match.h"
+#include "selfplay.h"
 #include "rules/play_steps.h"
 #include "state/global.h"
 #include "state/men.h"
@@ -186,6 +187,30 @@ TEST_P(FairPlayers, TheDefenseActsTheSameForEveryCallTheScreenAllows) {
 INSTANTIATE_TEST_SUITE_P(Strengths, FairPlayers,
                          ::testing::Values(Style::Club, Style::Pro, Style::Greedy, Style::Random),
                          [](const auto& info) { return std::string(computer::styleName(info.param)); });
+
+// The self-play tool's random side decides from the same view: as the defense it neither
+// chases a carrier it may not see nor reads the zone.
+TEST_F(Fairness, TheSelfPlayRandomSideActsTheSameForEveryCallTheScreenAllows) {
+    int compared = 0, differing = 0;
+    for (std::size_t i = 0; i < positions().size(); ++i) {
+        const Global& g = positions()[i];
+        const int side = defenseSide(g);
+        auto decide = [&](const Global& game) {
+            selfplay::PlayerOptions o;
+            o.seed = 3000 + i;
+            selfplay::PlayerStats stats;
+            selfplay::RandomSide player(o, stats, [](const std::string&) {});
+            return player.next(SideView(game, side));
+        };
+        const Choice real = decide(g);
+        for (const auto& [call, h] : consistentCalls(g)) {
+            ++compared;
+            differing += !(decide(h) == real);
+        }
+    }
+    EXPECT_GE(compared, 1000);
+    EXPECT_EQ(differing, 0) << "of " << compared;
+}
 
 TEST_F(Fairness, GamesThatDifferOnlyInWhatTheDefenseMayNotSeeGiveItEqualViews) {
     int compared = 0;
