@@ -4,9 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
-#include "computer/brain.h"
+#include "computer/player.h"
 #include "match.h"
 #include "rules/rules_io.h"
 #include "state/global.h"
@@ -40,9 +41,10 @@ void BM_ComputerProPlansADefensiveTurn(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Global s = match::gameAtDefenseTurn(seed++);
-        computer::Brain pro(computer::Style::Pro, seed);
+        const std::unique_ptr<computer::Player> pro = computer::makePlayer(computer::Style::Pro, seed);
+        const computer::SideView view(s, computer::sideToAct(s));
         state.ResumeTiming();
-        const computer::Choice c = pro.next(s);
+        const computer::Choice c = pro->next(view);
         benchmark::DoNotOptimize(c.col);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "display/carrier_area.h"
 #include "display/metrics.h"
@@ -58,7 +59,8 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
     g.turnsMayPass = true;  // as every new game: a side left without a move passes its turn
     g.deadBallEndsPlay = true;
     SilentRules io(seed * 0x9e3779b97f4a7c15ULL + 17);  // the game's draws
-    computer::Brain brains[2] = {computer::Brain(red, seed * 4 + 1), computer::Brain(yellow, seed * 4 + 2)};
+    std::unique_ptr<computer::Player> players[2] = {computer::makePlayer(red, seed * 4 + 1),
+                                                    computer::makePlayer(yellow, seed * 4 + 2)};
 
     // The coin toss: who starts is the match's choice, which goal each side defends is drawn.
     double u = 0;
@@ -86,8 +88,9 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
         const int side = computer::sideToAct(g);
         if (side == 0) break;
         if (g.offReady) carrierArea(g);
+        if (options.beforeAction) options.beforeAction(g);
         const double t0 = threadSeconds();
-        const computer::Choice c = brains[side - 1].next(g);
+        const computer::Choice c = players[side - 1]->next(computer::SideView(g, side));
         const double dt = threadSeconds() - t0;
         if (times && timed(side == 1 ? red : yellow)) times->push_back(dt);
         if (c.press && c.label == "EXIT") {
@@ -123,11 +126,12 @@ Global gameAtDefenseTurn(std::uint64_t seed) {
     ALIGN_TO_SCRIMLINE(g);
     carrierArea(g);
     SilentRules io(seed);
-    computer::Brain offense(computer::Style::Club, seed), defense(computer::Style::Club, seed + 1);
+    const std::unique_ptr<computer::Player> offense = computer::makePlayer(computer::Style::Club, seed);
+    const std::unique_ptr<computer::Player> defense = computer::makePlayer(computer::Style::Club, seed + 1);
     for (int n = 0; n < 200 && !(g.playActive && g.turnNo == 1); ++n) {
         const int side = computer::sideToAct(g);
         if (side == 0) break;
-        computer::applyChoice(g, io, (side == 1 ? offense : defense).next(g));
+        computer::applyChoice(g, io, (side == 1 ? offense : defense)->next(computer::SideView(g, side)));
     }
     return g;
 }

@@ -1,13 +1,16 @@
 // Matches between players of the computer side and its measuring sticks, played on the rules
 // alone (no windows, no files): whole games from the coin toss to a score, each side's
-// actions chosen by a Brain of its style, the game's draws from a generator of the match.
+// actions chosen by a computer Player of its style from the side's view, the game's draws
+// from a generator of the match.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "computer/brain.h"
+#include "computer/moves.h"
+#include "computer/player.h"
 #include "state/global.h"
 
 namespace tc::match {
@@ -29,6 +32,8 @@ struct Options {
     std::uint64_t seed = 1;
     int maxPlays = 400;      // a game longer than this counts as unfinished
     int minSquares = 3, maxSquares = 6;
+    // Called with the game before each action a side's player decides (tests sample positions).
+    std::function<void(const Global&)> beforeAction;
 };
 
 // One game; RED has the ball first when redStarts. times, when given, receives the decision

@@ -64,44 +64,10 @@ bool hasButton(const ShownWindow& w, const std::string& label) {
     return std::find(w.buttons.begin(), w.buttons.end(), label) != w.buttons.end();
 }
 
-bool buttonGreyed(const ShownWindow& w, const std::string& label) {
-    for (std::size_t i = 0; i < w.buttons.size(); ++i)
-        if (w.buttons[i] == label) return i < w.greyed.size() && w.greyed[i];
-    return false;
-}
-
 bool mentions(const ShownWindow& w, const std::string& text) {
     for (const std::string& l : w.lines)
         if (l.find(text) != std::string::npos) return true;
     return false;
-}
-
-// The highest-numbered man in the play on a square (the one a right click selects).
-int manOn(int col, int row) {
-    int found = 0;
-    for (int i = 1; i <= MEN; ++i)
-        if (inPlay(i) && GLOBAL.manCol[i] == col && GLOBAL.manRow[i] == row) found = i;
-    return found;
-}
-
-// A man in the play of the same side as `man` (not himself) stands on the square.
-bool teammateOn(int col, int row, int man) {
-    for (int i = 1; i <= MEN; ++i)
-        if (i != man && inPlay(i) && sameSide(i, man) && GLOBAL.manCol[i] == col &&
-            GLOBAL.manRow[i] == row)
-            return true;
-    return false;
-}
-
-bool interiorLineman(int man) { return positionOf(man) <= 5; }
-
-// The man's side attacks the East goal.
-bool attacksEast(int man) {
-    return isOffense(man) ? GLOBAL.offenseEastward : !GLOBAL.offenseEastward;
-}
-
-int distance(int c1, int r1, int c2, int r2) {
-    return std::max(std::abs(c1 - c2), std::abs(r1 - r2));
 }
 
 std::string flag(bool b) { return b ? "T" : "F"; }
@@ -123,8 +89,8 @@ const int DIRS[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 
 RandomPlayer::RandomPlayer(headless::HeadlessPlatform& platform, PlayerOptions options)
     : platform_(platform),
       options_(std::move(options)),
-      rng_(splitmix(options_.seed)),
-      replayRng_(splitmix(options_.seed ^ 0x1a57a11ULL)) {}
+      replayRng_(splitmix(options_.seed ^ 0x1a57a11ULL)),
+      side_(options_, stats_, [this](const std::string& line) { platform_.note(line); }) {}
 
 std::string RandomPlayer::gameName() const {
     return options_.gameName.empty() ? "selfplay-" + std::to_string(options_.seed)
@@ -191,7 +157,7 @@ Action RandomPlayer::answerWindow(const ShownWindow& w) {
 }
 
 Action RandomPlayer::answerBar(const ShownWindow& w) {
-    Global& g = GLOBAL;
+    const Global& g = GLOBAL;
     if (hasButton(w, "Return to Locker Room")) return press("Return to Locker Room");
     if (hasButton(w, "Line Up For Next Play")) return press("Line Up For Next Play");
     if (stats_.gameActions > options_.maxActions && hasButton(w, "EXIT")) {
@@ -202,6 +168,63 @@ Action RandomPlayer::answerBar(const ShownWindow& w) {
         stats_.exitedAtMaxPlays = true;
         return press("EXIT");
     }
+    // The side that must act decides from its own view of the game.
+    const computer::Choice c = side_.next(computer::viewOfSideToAct(g));
+    if (c.press) {
+        if (!hasButton(w, c.label))
+            throw ScriptError("self-play: no button \"" + c.label + "\" at \"" + w.prompt + "\"");
+        return press(c.label);
+    }
+    return click(c.col, c.row, c.right ? 2 : 1);
+}
+
+// ---- the player of a side --------------------------------------------------------------------
+
+namespace {
+
+using computer::Choice;
+using computer::clicking;
+using computer::pressing;
+
+// The highest-numbered man in the play on a square (the one a right click selects).
+int manOn(const Global& g, int col, int row) {
+    int found = 0;
+    for (int i = 1; i <= MEN; ++i)
+        if (inPlay(g, i) && g.manCol[i] == col && g.manRow[i] == row) found = i;
+    return found;
+}
+
+// A man in the play of the same side as `man` (not himself) stands on the square.
+bool teammateOn(const Global& g, int col, int row, int man) {
+    for (int i = 1; i <= MEN; ++i)
+        if (i != man && inPlay(g, i) && sameSide(i, man) && g.manCol[i] == col && g.manRow[i] == row)
+            return true;
+    return false;
+}
+
+bool interiorLineman(int man) { return positionOf(man) <= 5; }
+
+// The man's side attacks the East goal.
+bool attacksEast(const Global& g, int man) {
+    return isOffense(g, man) ? g.offenseEastward : !g.offenseEastward;
+}
+
+int distance(int c1, int r1, int c2, int r2) {
+    return std::max(std::abs(c1 - c2), std::abs(r1 - r2));
+}
+
+Choice leftClick(int col, int row) { return clicking(col, row, false); }
+
+}  // namespace
+
+RandomSide::RandomSide(const PlayerOptions& options, PlayerStats& stats,
+                       std::function<void(const std::string&)> note)
+    : options_(options), stats_(stats), note_(std::move(note)), rng_(splitmix(options.seed)) {}
+
+Choice RandomSide::next(const computer::SideView& view) {
+    // What the side sees; of a call hidden from it nothing is assumed.
+    const Global g = view.world(computer::CallGuess{});
+    const int carrier = view.carrier().value_or(0);
     if (g.playNumber != playSeen_) {
         // Choices that hold for a whole play.
         playSeen_ = g.playNumber;
@@ -210,21 +233,21 @@ Action RandomPlayer::answerBar(const ShownWindow& w) {
         callsThisPlay_ = 0;
         plan_ = {};
     }
-    if (hasButton(w, "Then Click Here to CALL THE PLAY"))
-        return lineup(true, "Then Click Here to CALL THE PLAY");
-    if (hasButton(w, "Click When Done")) return lineup(false, "Click When Done");
-    if (hasButton(w, "Q")) return playCall();
-    if (g.pass) return passTarget();
-    if (hasButton(w, "Throw Pass")) return qbChoice(w);
-    return turnMove(w);
+    // The bar the state shows: the offense's lineup, its call, the defense's lineup, the
+    // pass's target, the set quarterback's choice, a turn's moves.
+    if (g.setOffense) return lineup(g, true, "Then Click Here to CALL THE PLAY");
+    if (g.offReady) return playCall(g);
+    if (g.setDefense) return lineup(g, false, "Click When Done");
+    if (g.pass) return passTarget(g);
+    if (g.qbSet && g.offenseToMove) return qbChoice(g, carrier);
+    return turnMove(g, carrier);
 }
 
-Action RandomPlayer::lineup(bool offense, const std::string& doneButton) {
-    Global& g = GLOBAL;
+Choice RandomSide::lineup(const Global& g, bool offense, const std::string& doneButton) {
     if (plan_.active && g.selectedMan == plan_.man) {
         plan_.active = false;
         ++stats_.lineupMoves;
-        return click(plan_.col, plan_.row, 1);
+        return leftClick(plan_.col, plan_.row);
     }
     plan_.active = false;
     if (lineupMovesThisPlay_ < 4 && chance(0.3)) {
@@ -232,52 +255,52 @@ Action RandomPlayer::lineup(bool offense, const std::string& doneButton) {
         // lineup is always accepted); any defender shifts on defense. Some shifts are
         // refused, which the program answers with a window.
         static const int OFFENSE_MOVERS[] = {6, 7, 9, 10, 11};
-        const int man = offense ? offenseMan(OFFENSE_MOVERS[below(5)]) : defenseMan(1 + below(11));
+        const int man = offense ? offenseMan(g, OFFENSE_MOVERS[below(5)]) : defenseMan(g, 1 + below(11));
         const int col = std::clamp(g.manCol[man] + below(5) - 2, 1, 20);
         const int row = std::clamp(g.manRow[man] + below(7) - 3, 1, 15);
         ++lineupMovesThisPlay_;
-        if (manOn(g.manCol[man], g.manRow[man]) != man) return press(doneButton);
+        if (manOn(g, g.manCol[man], g.manRow[man]) != man) return pressing(doneButton);
         plan_ = {man, col, row, true, false};
-        return click(g.manCol[man], g.manRow[man], 2);
+        return clicking(g.manCol[man], g.manRow[man], true);
     }
-    return press(doneButton);
+    return pressing(doneButton);
 }
 
-Action RandomPlayer::playCall() {
-    Global& g = GLOBAL;
+Choice RandomSide::playCall(const Global& g) {
     // A refused ball carrier brings the call back: then the quarterback or a pass.
     const bool refusedBefore = callsThisPlay_++ > 0;
     if (!chance(options_.passCallChance)) {
-        if (refusedBefore) return press("Q");
+        if (refusedBefore) return pressing("Q");
         static const char* const BACKS[] = {"Q", "F", "H", "T", "F", "H", "T"};
-        return press(BACKS[below(7)]);
+        return pressing(BACKS[below(7)]);
     }
     int zone = 1 + below(12);
     if (chance(0.7)) {
         // The zone where one of the receivers stands, or the one beyond it.
         static const int RECEIVERS[] = {6, 7, 9, 10, 11};
-        const int m = offenseMan(RECEIVERS[below(5)]);
+        const int m = offenseMan(g, RECEIVERS[below(5)]);
         int col = std::clamp(g.manCol[m], 1, 20);
         if (chance(0.5)) col = std::clamp(col + (g.offenseEastward ? 5 : -5), 1, 20);
         zone = passZoneOf(col, std::clamp(g.manRow[m], 1, 15));
     }
-    return press(std::to_string(zone));
+    return pressing(std::to_string(zone));
 }
 
-Action RandomPlayer::qbChoice(const ShownWindow& w) {
-    if (!buttonGreyed(w, "Throw Pass")) {
+Choice RandomSide::qbChoice(const Global& g, int carrier) {
+    // "Throw Pass" and "Scramble" are greyed once part of the turn is used; "Scramble" is
+    // gone while a scramble is in force.
+    if (!g.qbOptionsGreyed) {
         const double r = uniform();
-        if (r < 0.45) return press("Throw Pass");
-        if (r < 0.7 && hasButton(w, "Scramble")) {
+        if (r < 0.45) return pressing("Throw Pass");
+        if (r < 0.7 && !g.scramble) {
             ++stats_.scrambles;
-            return press("Scramble");
+            return pressing("Scramble");
         }
     }
-    return turnMove(w);
+    return turnMove(g, carrier);
 }
 
-Action RandomPlayer::passTarget() {
-    Global& g = GLOBAL;
+Choice RandomSide::passTarget(const Global& g) {
     struct Target {
         int col, row;
         double weight;
@@ -287,80 +310,74 @@ Action RandomPlayer::passTarget() {
     for (int col = 1; col <= 20; ++col) {
         for (int row = 1; row <= 15; ++row) {
             if (!g.anyZonePass && passZoneOf(col, row) != g.passZone) continue;
-            const int on = manOn(col, row);
-            if (on != 0 && isOffense(on) && (positionOf(on) <= 5 || positionOf(on) == 8)) continue;
+            const int on = manOn(g, col, row);
+            if (on != 0 && isOffense(g, on) && (positionOf(on) <= 5 || positionOf(on) == 8)) continue;
             double w = 0.2;
             // Near a receiver a catch can be made, near a defender an interception.
             for (int m = 1; m <= MEN; ++m) {
-                if (!inPlay(m) || m == offenseQB() || (isOffense(m) && positionOf(m) <= 5))
+                if (!inPlay(g, m) || m == offenseQB(g) || (isOffense(g, m) && positionOf(m) <= 5))
                     continue;
                 const int d = distance(col, row, g.manCol[m], g.manRow[m]);
-                if (d <= 5) w += (isOffense(m) ? 1.0 : 0.5) * (6 - d);
+                if (d <= 5) w += (isOffense(g, m) ? 1.0 : 0.5) * (6 - d);
             }
             targets.push_back({col, row, w});
             total += w;
         }
     }
     ++stats_.passesThrown;
-    if (targets.empty()) return click(10, 8, 1);
+    if (targets.empty()) return leftClick(10, 8);
     double r = uniform() * total;
     for (const Target& t : targets) {
         r -= t.weight;
-        if (r <= 0) return click(t.col, t.row, 1);
+        if (r <= 0) return leftClick(t.col, t.row);
     }
-    return click(targets.back().col, targets.back().row, 1);
+    return leftClick(targets.back().col, targets.back().row);
 }
 
-Action RandomPlayer::turnMove(const ShownWindow& w) {
-    Global& g = GLOBAL;
-    if (plan_.active && g.selectedMan == plan_.man && inPlay(plan_.man)) return makeMove();
+Choice RandomSide::turnMove(const Global& g, int carrier) {
+    if (plan_.active && g.selectedMan == plan_.man && inPlay(g, plan_.man)) return makeMove(g, carrier);
     plan_.active = false;
-    if (planMove()) {
+    if (planMove(g, carrier)) {
         // A man still selected goes on with another segment without a new selection.
-        if (g.selectedMan == plan_.man) return makeMove();
-        return click(g.manCol[plan_.man], g.manRow[plan_.man], 2);
+        if (g.selectedMan == plan_.man) return makeMove(g, carrier);
+        return clicking(g.manCol[plan_.man], g.manRow[plan_.man], true);
     }
     // No man can use the squares left: the quarterback may still throw, else the game is
     // left (the side cannot end its turn).
-    if (hasButton(w, "Throw Pass") && !buttonGreyed(w, "Throw Pass")) return press("Throw Pass");
-    if (hasButton(w, "EXIT")) {
-        stats_.exitedStuck = true;
-        return press("EXIT");
-    }
-    throw ScriptError("self-play: no move and no way out at \"" + w.prompt + "\"");
+    if (g.qbSet && g.offenseToMove && !g.qbOptionsGreyed) return pressing("Throw Pass");
+    stats_.exitedStuck = true;
+    return pressing("EXIT");
 }
 
-Action RandomPlayer::makeMove() {
-    Global& g = GLOBAL;
+Choice RandomSide::makeMove(const Global& g, int carrier) {
     plan_.active = false;
     ++stats_.moves;
     if (plan_.crooked) {
         ++stats_.crookedMoves;
     } else {
-        const int on = manOn(plan_.col, plan_.row);
+        const int on = manOn(g, plan_.col, plan_.row);
         const bool atFlyingBall = g.ballInAir && plan_.col == g.ballCol && plan_.row == g.ballRow;
         if (on != 0 && !sameSide(on, plan_.man) && !atFlyingBall) {
-            if (on == g.manWithBall || plan_.man == g.manWithBall) {
+            // Onto the carrier as this side sees him: a tackle attempt.
+            if (on == carrier || plan_.man == carrier) {
                 ++stats_.tackleAttempts;
             } else {
                 ++stats_.blockAttempts;
                 if (g.blockPower[on] > 0) {
                     ++stats_.doubleTeams;
-                    platform_.note("selfplay double-team on man " + std::to_string(on));
+                    note_("selfplay double-team on man " + std::to_string(on));
                 }
             }
         }
     }
-    return click(plan_.col, plan_.row, 1);
+    return leftClick(plan_.col, plan_.row);
 }
 
-bool RandomPlayer::planMove() {
-    Global& g = GLOBAL;
+bool RandomSide::planMove(const Global& g, int carrier) {
     const int remaining = g.squaresRemaining;
     if (remaining <= 0) return false;
     const bool red = g.redToMove;
-    const int carrier = g.manWithBall;
-    const int qb = offenseQB();
+    const int qb = offenseQB(g);
     const bool chasingBall = g.ballInAir || g.looseBall;
     int targetCol = 0, targetRow = 0;
     bool target = false;
@@ -380,16 +397,16 @@ bool RandomPlayer::planMove() {
     for (bool besideAllowed : {false, true}) {
         if (!moves.empty()) break;
         for (int m = red ? 1 : 12; m <= (red ? 11 : 22); ++m) {
-            if (!inPlay(m)) continue;
+            if (!inPlay(g, m)) continue;
             if (g.qbSet && m == qb) continue;  // the set quarterback throws or scrambles
-            if (manOn(g.manCol[m], g.manRow[m]) != m) continue;  // a right click would pick another
-            const int left = speedOf(m) - g.squaresMoved[m];
+            if (manOn(g, g.manCol[m], g.manRow[m]) != m) continue;  // a right click would pick another
+            const int left = speedOf(g, m) - g.squaresMoved[m];
             const bool scrambler = g.scramble && m == qb;
             const int budget = scrambler ? std::min(left, g.scrambleLimit - g.squaresMoved[m])
                                          : std::min(left, remaining);
             if (budget <= 0) continue;
             const int c0 = g.manCol[m], r0 = g.manRow[m];
-            const int ahead = attacksEast(m) ? 1 : -1;
+            const int ahead = attacksEast(g, m) ? 1 : -1;
             for (const auto& dir : DIRS) {
                 if (interiorLineman(m) && dir[0] == -ahead) continue;  // linemen never give ground
                 // A segment costs its columns plus its rows: a diagonal step costs two.
@@ -404,17 +421,17 @@ bool RandomPlayer::planMove() {
                     if (g.passPlay && m == qb &&
                         (g.offenseEastward ? c > g.scrimCol : c < g.scrimCol))
                         break;
-                    if (teammateOn(c, r, m)) break;
-                    const int on = manOn(c, r);
+                    if (teammateOn(g, c, r, m)) break;
+                    const int on = manOn(g, c, r);
                     const bool atBall = c == g.ballCol && r == g.ballRow;
                     if (on != 0 && g.ballInAir && !atBall)
                         break;  // no contact while the ball flies
-                    if (!(g.ballInAir && atBall && isOffense(m) && interiorLineman(m))) {
+                    if (!(g.ballInAir && atBall && isOffense(g, m) && interiorLineman(m))) {
                         double w = 1.0;
                         if (target && m != carrier) {
                             const int gain = distance(c0, r0, targetCol, targetRow) -
                                              distance(c, r, targetCol, targetRow);
-                            w += (isOffense(m) && carrier != 0 && !chasingBall ? 0.5 : 3.0) *
+                            w += (isOffense(g, m) && carrier != 0 && !chasingBall ? 0.5 : 3.0) *
                                  std::max(0, gain);
                         }
                         if (m == carrier) {
@@ -446,7 +463,7 @@ bool RandomPlayer::planMove() {
             std::vector<Move> kept;
             double keptTotal = 0;
             for (const Move& mv : moves) {
-                const bool contact = manOn(mv.col, mv.row) != 0;
+                const bool contact = manOn(g, mv.col, mv.row) != 0;
                 const bool stepUp = std::abs(mv.col - line) < from &&
                                     (mv.col - line) * (g.manCol[carrier] - line) >= 0 && !contact;
                 const bool intoTackler =
@@ -472,7 +489,7 @@ bool RandomPlayer::planMove() {
         const int m = base.man;
         const int c = g.manCol[m] + (chance(0.5) ? 1 : -1);
         const int r = g.manRow[m] + (chance(0.5) ? 2 : -2);
-        if (c >= 1 && c <= 20 && r >= 1 && r <= 15 && manOn(c, r) == 0) {
+        if (c >= 1 && c <= 20 && r >= 1 && r <= 15 && manOn(g, c, r) == 0) {
             plan_ = {m, c, r, true, true};
             return true;
         }

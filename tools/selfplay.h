@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "computer/player.h"
 #include "platform/headless/headless.h"
 #include "state/global.h"
 
@@ -62,18 +63,17 @@ struct PlayerStats {
     bool archived = false;  // SAVE pressed
 };
 
-// Plays from the title window: "Play a New Game", the coin toss, lineups, play calls, turns,
-// passes and scrambles, the end-of-play and game-over bars, refusal windows, the archive
-// dialog, and QUIT once the game has been left. Every choice comes from its own generator
-// seeded by options.seed and from the game state, so the same seed on the same program plays
-// the same game.
-class RandomPlayer : public headless::ActionSource {
+// The random player's decisions at a bar of the game: lineups, play calls, the quarterback's
+// choice, the pass target and the moves of a turn, each from the view of the side that must
+// act (as the defense it sees nothing of the call that the rules keep hidden). Every choice
+// comes from its own generator seeded by options.seed.
+class RandomSide : public computer::Player {
 public:
-    RandomPlayer(headless::HeadlessPlatform& platform, PlayerOptions options);
-    std::optional<headless::Action> next() override;
-    const PlayerStats& stats() const { return stats_; }
-    const PlayerOptions& options() const { return options_; }
-    std::string gameName() const;
+    // note: a line for the transcript.
+    RandomSide(const PlayerOptions& options, PlayerStats& stats,
+               std::function<void(const std::string&)> note);
+    computer::Choice next(const computer::SideView& view) override;
+    std::string name() const override { return "selfplay"; }
 
 private:
     struct Plan {
@@ -83,35 +83,57 @@ private:
         bool crooked = false;
     };
 
-    std::optional<headless::Action> answer();
-    headless::Action answerWindow(const headless::ShownWindow& w);
-    headless::Action answerBar(const headless::ShownWindow& w);
-    headless::Action lineup(bool offense, const std::string& doneButton);
-    headless::Action playCall();
-    headless::Action qbChoice(const headless::ShownWindow& w);
-    headless::Action passTarget();
-    headless::Action turnMove(const headless::ShownWindow& w);
+    // g: what the side sees (nothing assumed of what it does not), carrier: the carrier it
+    // sees (0: none, or hidden).
+    computer::Choice lineup(const Global& g, bool offense, const std::string& doneButton);
+    computer::Choice playCall(const Global& g);
+    computer::Choice qbChoice(const Global& g, int carrier);
+    computer::Choice passTarget(const Global& g);
+    computer::Choice turnMove(const Global& g, int carrier);
     // Picks a move of the side to move into plan_; false when none is found.
-    bool planMove();
+    bool planMove(const Global& g, int carrier);
     // The click that carries out plan_: counts the kind of move and names a double team in
     // the transcript ("selfplay double-team on man N"), so that its outcome can be read there.
-    headless::Action makeMove();
+    computer::Choice makeMove(const Global& g, int carrier);
 
     double uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
     int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
     bool chance(double p) { return uniform() < p; }
 
-    headless::HeadlessPlatform& platform_;
-    PlayerOptions options_;
+    const PlayerOptions& options_;
+    PlayerStats& stats_;
+    std::function<void(const std::string&)> note_;
     std::mt19937_64 rng_;
-    std::mt19937_64 replayRng_;
-    PlayerStats stats_;
     Plan plan_;
-    bool nameTyped_ = false;
     int playSeen_ = -1;        // play number the per-play choices below belong to
     bool retreating_ = false;  // this play's carrier runs back
     int lineupMovesThisPlay_ = 0;
     int callsThisPlay_ = 0;
+};
+
+// Plays from the title window: "Play a New Game", the coin toss, the bars of the game (by a
+// RandomSide for both sides), the end-of-play and game-over bars, refusal windows, the archive
+// dialog, and QUIT once the game has been left. The same seed on the same program plays the
+// same game.
+class RandomPlayer : public headless::ActionSource {
+public:
+    RandomPlayer(headless::HeadlessPlatform& platform, PlayerOptions options);
+    std::optional<headless::Action> next() override;
+    const PlayerStats& stats() const { return stats_; }
+    const PlayerOptions& options() const { return options_; }
+    std::string gameName() const;
+
+private:
+    std::optional<headless::Action> answer();
+    headless::Action answerWindow(const headless::ShownWindow& w);
+    headless::Action answerBar(const headless::ShownWindow& w);
+
+    headless::HeadlessPlatform& platform_;
+    PlayerOptions options_;
+    std::mt19937_64 replayRng_;
+    PlayerStats stats_;
+    RandomSide side_;
+    bool nameTyped_ = false;
 };
 
 // Watches an archived game from the title window: "Archived Games", the game's row,

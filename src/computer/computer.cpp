@@ -13,7 +13,8 @@ namespace {
 
 std::uint64_t baseSeed = 0;
 bool seeded = false;
-std::unique_ptr<Brain> brains[2];
+std::unique_ptr<Player> players[2];
+Style playerStyles[2] = {Style::Pro, Style::Pro};
 std::vector<double> times;
 
 Style styleOfSettings() { return rtrim(GLOBAL.computerStrength) == "Club" ? Style::Club : Style::Pro; }
@@ -67,7 +68,8 @@ bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, 
     } else {
         if (!(side == 1 ? g.redComputer : g.yellowComputer)) return false;
         const double t0 = platform().processorTime();
-        c = brainFor(side).next(g);
+        // The live game's one door to a player: the view of the side that must act.
+        c = playerFor(side).next(SideView(g, side));
         if (times.size() < 1000000) times.push_back(platform().processorTime() - t0);
     }
     // A pause so that the person can follow; RULES, Men and EXIT still answer him. A result
@@ -107,11 +109,11 @@ bool demonstrationEndedByItself() {
 void seedComputer(std::uint64_t seed) {
     baseSeed = seed;
     seeded = true;
-    brains[0].reset();
-    brains[1].reset();
+    players[0].reset();
+    players[1].reset();
 }
 
-Brain& brainFor(int side) {
+Player& playerFor(int side) {
     if (!seeded) {
         std::random_device rd;
         baseSeed = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
@@ -119,9 +121,11 @@ Brain& brainFor(int side) {
     }
     const int i = side == 1 ? 0 : 1;
     const Style want = styleOfSettings();
-    if (!brains[i] || brains[i]->style() != want)
-        brains[i] = std::make_unique<Brain>(want, baseSeed * 2 + static_cast<std::uint64_t>(i));
-    return *brains[i];
+    if (!players[i] || playerStyles[i] != want) {
+        players[i] = makePlayer(want, baseSeed * 2 + static_cast<std::uint64_t>(i));
+        playerStyles[i] = want;
+    }
+    return *players[i];
 }
 
 const std::vector<double>& decisionTimes() { return times; }

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
-#include "computer/brain.h"
+#include <vector>
+
+#include "computer/player.h"
+#include "state/global.h"
 
 namespace tc::computer {
 
@@ -23,12 +26,12 @@ double resultHold(const Global& g);
 // not archived (its files stay in "new game/"). A game a person left (EXIT, or "Return to
 // Locker Room" pressed himself) is offered to the archive as any other.
 bool demonstrationEndedByItself();
-// Seeds the computer's own generator (the brains of both sides start afresh). Without it the
+// Seeds the computer's own generator (the players of both sides start afresh). Without it the
 // seed comes from the machine's entropy source, never from the game's random source.
 void seedComputer(std::uint64_t seed);
-// The brain of a side (1 RED, 2 YELLOW) at the strength the settings name.
-Brain& brainFor(int side);
-// Decision times of the brains so far, in seconds of processor time, one per action.
+// The player of a side (1 RED, 2 YELLOW) at the strength the settings name.
+Player& playerFor(int side);
+// Decision times of the players so far, in seconds of processor time, one per action.
 const std::vector<double>& decisionTimes();
 
 }  // namespace tc::computer

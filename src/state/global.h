@@ -198,6 +198,8 @@ struct Global {
     bool fumbleAfterSack = false;      // the fumble of this play came from a sack: its recovery
                                        // counts as a run
     bool asideEvent = false;           // RULES or Men was pressed during a game: no game event
+
+    bool operator==(const Global&) const = default;
 };
 
 extern Global GLOBAL;

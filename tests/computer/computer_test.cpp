@@ -54,6 +54,10 @@ Global startingGame() {
 Choice press(const std::string& label) { return Choice{true, label}; }
 Choice click(int col, int row, bool right) { return Choice{false, "", col, row, right}; }
 
+// The player's next action in g, from the view of the side that must act.
+Choice nextIn(computer::Player& player, const Global& g) { return player.next(computer::viewOfSideToAct(g)); }
+std::string keyOf(const Global& g) { return computer::publicKey(computer::viewOfSideToAct(g)); }
+
 // ---- what the defense may see --------------------------------------------------------------
 
 struct HiddenCall {
@@ -74,9 +78,9 @@ std::vector<Choice> defenseActions(const char* call, Style style, std::vector<st
     EXPECT_TRUE(g.setDefense);
     // The defense lines up.
     while (g.setDefense) {
-        Choice c = defense.next(g);
+        Choice c = nextIn(defense, g);
         seen.push_back(c);
-        keys.push_back(computer::publicKey(g));
+        keys.push_back(keyOf(g));
         EXPECT_TRUE(computer::applyChoice(g, io, c)) << c.text();
     }
     // The offense's first turn: the tight end (man 6) from row 4 to row 1.
@@ -86,12 +90,12 @@ std::vector<Choice> defenseActions(const char* call, Style style, std::vector<st
     EXPECT_EQ(g.turnNo, 1);
     // The defense's whole turn, as long as what both sides see stays the same.
     while (g.turnNo == 1 && !g.playOver) {
-        Choice c = defense.next(g);
+        Choice c = nextIn(defense, g);
         seen.push_back(c);
-        keys.push_back(computer::publicKey(g));
+        keys.push_back(keyOf(g));
         EXPECT_TRUE(computer::applyChoice(g, io, c)) << c.text();
     }
-    keys.push_back(computer::publicKey(g));
+    keys.push_back(keyOf(g));
     return seen;
 }
 
@@ -115,29 +119,6 @@ TEST(ComputerDefense, NeverReadsTheHiddenCall) {
             EXPECT_GE(k, 2u) << call;
         }
     }
-}
-
-TEST(ComputerDefense, ItsViewOfTheCallComesFromItsOwnGenerator) {
-    // Two games that differ only in the hidden call give the defense the same view.
-    Global a = startingGame();
-    SilentRules io(5);
-    computer::applyChoice(a, io, press("Then Click Here to CALL THE PLAY"));
-    Global b = a;
-    computer::applyChoice(a, io, press("T"));
-    computer::applyChoice(b, io, press("7"));
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-        std::mt19937_64 ra(seed), rb(seed);
-        const Global va = computer::sideView(a, false, ra);
-        const Global vb = computer::sideView(b, false, rb);
-        EXPECT_EQ(va.runPlay, vb.runPlay);
-        EXPECT_EQ(va.passPlay, vb.passPlay);
-        EXPECT_EQ(va.passZone, vb.passZone);
-        EXPECT_EQ(va.manWithBall, vb.manWithBall);
-        EXPECT_EQ(computer::publicKey(va), computer::publicKey(vb));
-    }
-    // The offense sees its own call.
-    std::mt19937_64 r(1);
-    EXPECT_EQ(computer::sideView(a, true, r).manWithBall, offenseMan(a, 11));
 }
 
 // ---- every turn that can be finished is finished ----------------------------------------
@@ -175,7 +156,7 @@ TEST_P(ComputerFinishesTurns, WithWhateverMenAreLeft) {
         Brain brain(style, 11);
         int actions = 0;
         while (g.turnNo == 1 && !g.playOver && actions < 100) {
-            const Choice ch = brain.next(g);
+            const Choice ch = nextIn(brain, g);
             ASSERT_FALSE(ch.press) << c.name << " " << computer::styleName(style) << ": " << ch.text();
             ASSERT_TRUE(computer::applyChoice(g, io, ch)) << c.name << ": refused " << ch.text();
             ++actions;
@@ -236,7 +217,7 @@ TEST(ComputerProperty, TheFinishingCheckKnowsATurnTooBigForTheMenLeft) {
     Brain brain(Style::Pro, 1);
     int actions = 0;
     while (g.turnNo == 0 && actions < 20) {
-        const Choice c = brain.next(g);
+        const Choice c = nextIn(brain, g);
         ASSERT_FALSE(c.press) << c.text();
         ASSERT_TRUE(computer::applyChoice(g, io, c)) << c.text();
         ++actions;

@@ -16,6 +16,7 @@
 #include "records/lines.h"
 #include "selfplay.h"
 #include "state/global.h"
+#include "state/state_hash.h"
 #include "support/test_support.h"
 
 namespace tc {
@@ -71,6 +72,7 @@ struct PlayEnd {
     int play = 0;
     std::size_t recordAt = 0, drawsAt = 0;
     std::string state;
+    std::uint32_t position = 0;  // the hash of the position (what the hash lines record)
 };
 
 struct Replayed {
@@ -85,7 +87,7 @@ Replayed replayUnseen(const std::string& name) {
         // The bar at the end of a play has already numbered the next one.
         const int play = GLOBAL.playNumber - (step == ReplayStep::EndOfPlay ? 1 : 0);
         r.ends.push_back({play, gameRecord().position(), drawLog().position(),
-                          selfplay::snapshotGame()});
+                          selfplay::snapshotGame(), stateHash(GLOBAL, play)});
     });
     return r;
 }
@@ -155,8 +157,9 @@ protected:
     }
 
     // Among the damages `candidates` makes of the game (each with the index of the line it
-    // changed), the first that a game without state hashes replays to another game with
-    // --check saying "ok": the damage that went unseen before.
+    // changed), the first that a game without state hashes replays to another game (another
+    // position at an end of a play) with --check saying "ok": the damage that went unseen
+    // before.
     struct Unseen {
         Files damaged;
         int play = 0;        // the play of the damaged line
@@ -173,6 +176,12 @@ protected:
             const Replayed r = replayUnseen("old copy");
             const int differs = firstDifferentPlay(original, r);
             if (!r.outcome.ok || differs == 0) continue;
+            // Another position at some end of a play, not only another allotment of a turn
+            // the play's end left unused.
+            bool otherPosition = false;
+            for (std::size_t k = 0; k < std::min(original.ends.size(), r.ends.size()); ++k)
+                otherPosition = otherPosition || original.ends[k].position != r.ends[k].position;
+            if (!otherPosition) continue;
             u = {f, playOf(i, inDraws), differs, true};
         }
         return u;

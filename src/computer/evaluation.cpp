@@ -1,0 +1,186 @@
+#include "computer/evaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "computer/moves.h"
+#include "rules/validators.h"
+#include "state/men.h"
+
+namespace tc::computer {
+
+// Chance that a turn's allotment is at least d squares.
+double atLeast(const Global& g, int d) {
+    const int lo = g.minSquares, hi = std::max(g.minSquares, g.maxSquares);
+    if (d <= lo) return 1.0;
+    if (d > hi) return 0.0;
+    return static_cast<double>(hi - d + 1) / (hi - lo + 1);
+}
+
+// Chance that the man reaches the square within one turn of his side (path ignored).
+double reach(const Global& g, int man, int col, int row) {
+    const int d = manhattan(g.manCol[man], g.manRow[man], col, row);
+    if (d > speedOf(g, man)) return 0.0;
+    return atLeast(g, d);
+}
+
+// A man who may catch a pass: any offensive man but the quarterback and the interior linemen.
+bool eligibleReceiver(const Global& g, int man) {
+    const int k = positionOf(man);
+    return k >= 6 && k != 8 && inPlay(g, man) && isOffense(g, man);
+}
+
+namespace {
+
+constexpr double TURNOVER = 40.0;
+constexpr double GAME_WON = 500.0;
+
+// Yards from the line of scrimmage toward the offense's goal for a column.
+int yardsAt(const Global& g, int col) { return 2 * (col - g.scrimCol) * (g.offenseEastward ? 1 : -1); }
+
+}  // namespace
+
+// Chances for a pass at the square: the offense gets there, the defense gets there.
+void passChances(const Global& g, int col, int row, bool offenseStillMoves, bool defenseStillMoves,
+                 double& pO, double& pD) {
+    const int offSlot = g.redOnOffense ? g.redManAtBall : g.yellowManAtBall;
+    const int defSlot = g.redOnOffense ? g.yellowManAtBall : g.redManAtBall;
+    pO = g.ballInAir && offSlot != 0 ? 1.0 : 0.0;
+    pD = g.ballInAir && defSlot != 0 ? 1.0 : 0.0;
+    for (int i = 1; i <= MEN; ++i) {
+        if (!inPlay(g, i)) continue;
+        if (isOffense(g, i)) {
+            if (offenseStillMoves && (eligibleReceiver(g, i) || positionOf(i) == 8))
+                pO = std::max(pO, reach(g, i, col, row));
+        } else if (defenseStillMoves) {
+            pD = std::max(pD, reach(g, i, col, row));
+        }
+    }
+}
+
+// Worth of a pass at the square, for the offense.
+double passWorth(const Global& g, int col, double pO, double pD) {
+    const double y = yardsAt(g, col) + 8.0;
+    const double both = pO * pD;
+    return pO * (1 - pD) * y + both * (0.25 * y - 0.25 * TURNOVER - 0.5 * 4.0) +
+           (1 - pO) * pD * -TURNOVER + (1 - pO) * (1 - pD) * -4.0;
+}
+
+// The best square to throw to now, and its worth.
+double bestTarget(const Global& g, int& bestCol, int& bestRow) {
+    double best = -1e9;
+    bestCol = bestRow = 0;
+    const int qb = offenseQB(g);
+    for (int col = 1; col <= 20; ++col)
+        for (int row = 1; row <= 15; ++row) {
+            if (!g.anyZonePass && passZoneOf(col, row) != g.passZone) continue;
+            bool forbidden = false;
+            for (int i = 1; i <= MEN; ++i)
+                if (inPlay(g, i) && isOffense(g, i) && g.manCol[i] == col && g.manRow[i] == row &&
+                    (i == qb || positionOf(i) <= 5))
+                    forbidden = true;
+            if (forbidden) continue;
+            double pO, pD;
+            passChances(g, col, row, true, true, pO, pD);
+            const double w = passWorth(g, col, pO, pD);
+            if (w > best) {
+                best = w;
+                bestCol = col;
+                bestRow = row;
+            }
+        }
+    return best;
+}
+
+namespace {
+
+// Worth of the carrier's position for his own side: the ground he has made and his chance
+// of running on before the other side can get to him.
+double carrierWorth(const Global& g, int carrier) {
+    const bool east = attacksEast(g, carrier);
+    const int dir = east ? 1 : -1;
+    const int col = g.manCol[carrier], row = g.manRow[carrier];
+    double keep = 1.0;  // chance that nobody gets to him in the next turn
+    int ahead = 0;
+    for (int i = 1; i <= MEN; ++i) {
+        if (!inPlay(g, i) || sameSide(i, carrier)) continue;
+        keep *= 1.0 - 0.85 * reach(g, i, col, row);
+        if ((g.manCol[i] - col) * dir >= 0 && std::abs(g.manRow[i] - row) <= 4) ++ahead;
+    }
+    const double runOn = 3.0 + 2.0 * std::max(0, 4 - ahead);
+    return keep * runOn - (1 - keep) * 2.0;
+}
+
+
+}  // namespace
+
+// Worth of a game for the side RED (red) or YELLOW: yards, field position, possession, score.
+double evaluate(const Global& g, bool red) {
+    const bool offenseIsMe = red == g.redOnOffense;
+    const double sign = offenseIsMe ? 1.0 : -1.0;
+    if (g.gameOver) return (g.redWon == red ? 1.0 : -1.0) * GAME_WON;
+    double v = 0;  // for the offense
+    if (g.playOver) {
+        if (g.turnover) {
+            v = -TURNOVER;
+        } else if (g.incompletePass) {
+            v = -4.0;
+        } else {
+            const int dir = g.offenseEastward ? 1 : -1;
+            v = (g.ballSpot - g.scrimLine) * dir;
+            if ((g.ballSpot - g.firstDownLine) * dir >= 0) v += 6.0;
+        }
+        return sign * v;
+    }
+    const int dir = g.offenseEastward ? 1 : -1;
+    // Men on the field: each man in the play is worth a little to his side.
+    int offMen = 0, defMen = 0;
+    for (int i = 1; i <= MEN; ++i)
+        if (inPlay(g, i)) (isOffense(g, i) ? offMen : defMen) += 1;
+    v += 0.6 * offMen - 0.9 * defMen;
+
+    const int carrier = g.manWithBall;
+    if (g.ballInAir) {
+        const int since = g.turnNo - g.throwTurn;
+        double pO, pD;
+        passChances(g, g.ballCol, g.ballRow, since == 0, since <= 1, pO, pD);
+        v += passWorth(g, g.ballCol, pO, pD);
+    } else if (g.pass) {
+        int c, r;
+        v += bestTarget(g, c, r);
+    } else if (carrier == 0) {
+        // A loose ball: who is nearer to it.
+        int dOff = 99, dDef = 99;
+        for (int i = 1; i <= MEN; ++i) {
+            if (!inPlay(g, i)) continue;
+            const int d = manhattan(g.manCol[i], g.manRow[i], g.ballCol, g.ballRow);
+            (isOffense(g, i) ? dOff : dDef) = std::min(isOffense(g, i) ? dOff : dDef, d);
+        }
+        // Each side wants a man on it: the nearer, the better.
+        v += 3.0 * (std::min(dDef, 12) - std::min(dOff, 12)) - 10.0;
+    } else if (!isOffense(g, carrier)) {
+        // An interception return: the defense runs the other way.
+        v += -TURNOVER - 2.0 * (g.manCol[carrier] - g.scrimCol) * -dir * 0.5 -
+             carrierWorth(g, carrier);
+    } else {
+        const double gain = yardsAt(g, g.manCol[carrier]);
+        v += gain;
+        if ((g.scrimLine + gain * dir - g.firstDownLine) * dir >= 0) v += 3.0;
+        if (g.passPlay && !g.passThrown && carrier == offenseQB(g)) {
+            // The quarterback still holds the ball: the pass to come, or the sack.
+            int c, r;
+            const double target = bestTarget(g, c, r);
+            const double keep = std::clamp(carrierWorth(g, carrier) / 11.0 + 0.2, 0.0, 1.0);
+            v += keep * std::max(target, -6.0) + (1 - keep) * -3.0;
+        } else {
+            // A long play wears the carrier's safety down: ground made counts, so that no
+            // carrier dances on the spot turn after turn.
+            const double wear = std::max(0.0, 1.0 - std::max(0, g.turnNo - 12) / 12.0);
+            v += wear * carrierWorth(g, carrier) + (1 - wear) * 0.5 * gain;
+        }
+    }
+    return sign * v;
+}
+
+}  // namespace tc::computer

@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <optional>
+
+#include "computer/brain.h"
+#include "computer/evaluation.h"
+#include "rules/play_steps.h"
+#include "rules/validators.h"
+#include "state/men.h"
+
+namespace tc::computer {
+
+CallGuess guessCall(const SideView& v, std::mt19937_64& rng) {
+    CallGuess guess;
+    if (!v.callHidden()) return guess;
+    // What the side sees, nothing assumed of the rest.
+    const Global g = v.world(CallGuess{});
+    auto unit = [&rng] { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); };
+    const int qb = offenseQB(g);
+    const std::optional<CallKind> kind = v.kind();
+    const int knownCarrier = v.carrier().value_or(0);
+    bool pass;
+    if (kind && v.carrier())
+        pass = true;  // a shown pass whose zone is still hidden
+    else if (kind && g.runPlay)
+        pass = false;
+    else if (kind && g.passPlay)
+        pass = true;
+    else if (knownCarrier != 0 && knownCarrier != qb)
+        pass = false;
+    else
+        pass = unit() < 0.45;
+
+    if (pass) {
+        guess.kind = CallKind::Pass;
+        // A zone beyond the line, nearer ones likelier.
+        const int dir = g.offenseEastward ? 1 : -1;
+        int zc = (std::clamp(g.scrimCol + dir * 3, 1, 20) - 1) / 5 + 1;
+        if (unit() < 0.35) zc = std::clamp(zc + dir, 1, 4);
+        const int zr = 1 + static_cast<int>(unit() * 3) % 3;
+        guess.zone = 3 * (zc - 1) + zr;
+        guess.carrier = g.playActive ? qb : 0;
+        return guess;
+    }
+    guess.kind = CallKind::Run;
+    if (knownCarrier != 0) {
+        guess.carrier = knownCarrier;
+        return guess;
+    }
+    std::vector<int> backs;
+    for (int k = 8; k <= 11; ++k)
+        if (inPlay(g, offenseMan(g, k))) backs.push_back(offenseMan(g, k));
+    // The fast backs carry more often than the quarterback and the fullback.
+    double total = 0;
+    for (int m : backs) total += positionOf(m) >= 10 ? 3.0 : 1.0;
+    double r = unit() * total;
+    guess.carrier = backs.empty() ? qb : backs.back();
+    for (int m : backs) {
+        r -= positionOf(m) >= 10 ? 3.0 : 1.0;
+        if (r <= 0) {
+            guess.carrier = m;
+            break;
+        }
+    }
+    return guess;
+}
+
+Choice Brain::offenseCall(const Global& v) {
+    if (style_ == Style::Pro) {
+        // Measured on many games: the halfback and the tailback, the fastest backs, gain most;
+        // the quarterback, the fullback and the passes less.
+        const bool h = ballCarrierEligible(v, offenseMan(v, 10)), t = ballCarrierEligible(v, offenseMan(v, 11));
+        if (h && t) return pressing(below(2) == 0 ? "H" : "T");
+        if (h || t) return pressing(h ? "H" : "T");
+    }
+    // Runs by the backs who may carry, passes to the zones just beyond the line.
+    struct Option {
+        std::string label;
+        double weight;
+    };
+    std::vector<Option> options;
+    const int dir = v.offenseEastward ? 1 : -1;
+    for (int k = 8; k <= 11; ++k) {
+        const int man = offenseMan(v, k);
+        if (k != 8 && !ballCarrierEligible(v, man)) continue;
+        static const char* labels[] = {"Q", "F", "H", "T"};
+        const double w = style_ == Style::Random ? 1.0 : (k == 8 ? 0.4 : k == 9 ? 0.8 : 1.2);
+        options.push_back({labels[k - 8], w});
+    }
+    for (int zone = 1; zone <= 12; ++zone) {
+        const int zc = (zone - 1) / 3 + 1;
+        const int firstCol = 5 * (zc - 1) + 1;
+        const int mid = firstCol + 2;
+        const int depth = (mid - v.scrimCol) * dir;  // columns beyond the line
+        double w = 0;
+        if (style_ == Style::Random)
+            w = 1.0;
+        else if (depth >= 2 && depth <= 7)
+            w = ((zone - 1) % 3 == 1) ? 0.35 : 0.6;
+        else if (depth > 7 && depth <= 12)
+            w = ((zone - 1) % 3 == 1) ? 0.1 : 0.2;
+        if (w > 0) options.push_back({std::to_string(zone), w});
+    }
+    double total = 0;
+    for (const Option& o : options) total += o.weight;
+    double r = uniform() * total;
+    for (const Option& o : options) {
+        r -= o.weight;
+        if (r <= 0) return pressing(o.label);
+    }
+    return pressing(options.empty() ? "Q" : options.back().label);
+}
+
+Choice Brain::qbDecision(const Global& v, bool& planTurn) {
+    planTurn = false;
+    if (style_ == Style::Random) {
+        const int r = below(3);
+        if (r == 0) return pressing("Throw Pass");
+        if (r == 1 && !v.scramble) return pressing("Scramble");
+        planTurn = true;
+        return {};
+    }
+    int col, row;
+    double pO = 0, pD = 0;
+    const double worth = bestTarget(v, col, row);
+    if (col != 0) passChances(v, col, row, true, true, pO, pD);
+    const int qb = offenseQB(v);
+    double threat = 0;
+    for (int i = 1; i <= MEN; ++i)
+        if (inPlay(v, i) && !isOffense(v, i))
+            threat = std::max(threat, reach(v, i, v.manCol[qb], v.manRow[qb]));
+    if (style_ == Style::Greedy) {
+        // The open square nearest the goal at once.
+        return pressing("Throw Pass");
+    }
+    if (pO >= 0.99 && pD <= 0.5) return pressing("Throw Pass");
+    if (threat > 0.6 || v.turnNo >= 8) {
+        if (worth > -8 || v.scramble) return pressing("Throw Pass");
+        return pressing("Scramble");
+    }
+    planTurn = true;
+    return {};
+}
+
+Choice Brain::passTarget(const Global& v) {
+    if (style_ == Style::Random) {
+        std::vector<std::pair<int, int>> squares;
+        const int qb = offenseQB(v);
+        for (int col = 1; col <= 20; ++col)
+            for (int row = 1; row <= 15; ++row) {
+                if (!v.anyZonePass && passZoneOf(col, row) != v.passZone) continue;
+                const int m = manOn(v, col, row);
+                if (m != 0 && isOffense(v, m) && (m == qb || positionOf(m) <= 5)) continue;
+                squares.push_back({col, row});
+            }
+        if (!squares.empty()) {
+            auto [c, r] = squares[below(static_cast<int>(squares.size()))];
+            return clicking(c, r, false);
+        }
+    }
+    int col, row;
+    bestTarget(v, col, row);
+    return clicking(col, row, false);
+}
+}  // namespace tc::computer

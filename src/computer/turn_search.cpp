@@ -1,0 +1,210 @@
+#include <algorithm>
+
+#include "computer/brain.h"
+#include "computer/evaluation.h"
+#include "rules/rules_io.h"
+#include "state/men.h"
+
+namespace tc::computer {
+
+SearchLimits limitsFor(Style s) {
+    switch (s) {
+        case Style::Random: return {1, 1, 4000};
+        case Style::Greedy: return {1, 1, 4000};
+        case Style::Club: return {1, 1, 4000, 1, false};
+        case Style::Pro: return {3, 3, 6000, 5, true};
+    }
+    return {};
+}
+
+namespace {
+
+// The worth for `red` after the other side has played its next turn (a Club brain).
+double replyWorth(const Global& s0, bool red, std::uint64_t seed) {
+    Global s = s0;
+    SilentRules io(seed);
+    Brain other(Style::Club, seed);
+    const int turn = s.turnNo;
+    for (int n = 0; n < 80; ++n) {
+        if (s.playOver || s.gameOver || s.turnNo != turn) break;
+        const int side = sideToAct(s);
+        if (side == 0 || (side == 1) == red) break;
+        const Choice c = other.next(SideView(s, side));
+        if (c.press && c.label == "EXIT") break;
+        if (!applyChoice(s, io, c, false)) break;
+    }
+    return evaluate(s, red);
+}
+
+}  // namespace
+
+double Brain::score(const Global& s, bool red) const {
+    // A run whose carrier the defense cannot see: the worth over every back who may carry,
+    // the fast ones likelier.
+    if (style_ != Style::Pro || !carrierGuessed_ || !s.runPlay || s.playOver || s.gameOver ||
+        s.manWithBall == 0 || !isOffense(s, s.manWithBall) || positionOf(s.manWithBall) < 8)
+        return evaluate(s, red);
+    double sum = 0, weights = 0;
+    for (int k = 8; k <= 11; ++k) {
+        const int m = offenseMan(s, k);
+        if (!inPlay(s, m)) continue;
+        const double w = k >= 10 ? 3.0 : 1.0;
+        Global t = s;
+        t.manWithBall = m;
+        t.ballCol = s.manCol[m];
+        t.ballRow = s.manRow[m];
+        sum += w * evaluate(t, red);
+        weights += w;
+    }
+    return weights > 0 ? sum / weights : evaluate(s, red);
+}
+
+bool Brain::planTurn(const SideView& view, const Global& v, bool red) {
+    ++replans;
+    plan_.clear();
+    const SearchLimits lim = limitsFor(style_);
+    const int turn0 = v.turnNo;
+
+    struct Partial {
+        Global s;
+        std::vector<Seg> segs;
+        std::vector<std::pair<Choice, std::string>> steps;
+        double score = 0;
+    };
+    std::vector<Partial> beam(1);
+    beam[0].s = v;
+    std::vector<Partial> done;
+    const std::uint64_t worldSeed = rng_();
+    int tried = 0;
+    const bool measuring = style_ == Style::Random || style_ == Style::Greedy;
+
+    for (int depth = 0; depth < 40 && !beam.empty(); ++depth) {
+        std::vector<Partial> next;
+        for (Partial& p : beam) {
+            std::vector<Seg> segs = segments(p.s);
+            if (measuring) {
+                // One segment at a time, chosen without looking ahead.
+                segs = baselineOrder(style_, p.s, segs, [this] { return uniform(); });
+                // The first that the rules accept is kept; when these choices lead nowhere,
+                // the depth-first search below finds a way to end the turn.
+                for (const Seg& s : segs) {
+                    Partial q;
+                    q.s = p.s;
+                    q.segs = p.segs;
+                    q.steps = p.steps;
+                    SilentRules io(worldSeed + depth);
+                    ++tried;
+                    ++lookAheads;
+                    if (!applySegment(q.s, io, s, &q.steps)) continue;
+                    q.segs.push_back(s);
+                    if (turnOrPlayEnded(q.s, turn0))
+                        done.push_back(std::move(q));
+                    else
+                        next.push_back(std::move(q));
+                    break;
+                }
+                continue;
+            }
+            for (const Seg& s : segs) {
+                Partial q;
+                q.s = p.s;
+                SilentRules io(worldSeed + depth);
+                ++tried;
+                ++lookAheads;
+                std::vector<std::pair<Choice, std::string>> steps = p.steps;
+                if (!applySegment(q.s, io, s, &steps)) continue;
+                q.steps = std::move(steps);
+                q.segs = p.segs;
+                q.segs.push_back(s);
+                q.score = score(q.s, red) + uniform() * 0.01;
+                if (turnOrPlayEnded(q.s, turn0))
+                    done.push_back(std::move(q));
+                else
+                    next.push_back(std::move(q));
+            }
+        }
+        std::sort(next.begin(), next.end(),
+                  [](const Partial& a, const Partial& b) { return a.score > b.score; });
+        if (static_cast<int>(next.size()) > lim.beam) next.resize(lim.beam);
+        beam = std::move(next);
+    }
+
+    if (done.empty()) {
+        // Any sequence that ends the turn: a depth-first search over all segments.
+        std::vector<Partial> stack(1);
+        stack[0].s = v;
+        while (!stack.empty() && tried < lim.nodeLimit) {
+            Partial p = std::move(stack.back());
+            stack.pop_back();
+            std::vector<Seg> segs = segments(p.s);
+            // Shorter segments last on the stack: tried first, they keep the most room.
+            for (auto it = segs.rbegin(); it != segs.rend(); ++it) {
+                Partial q;
+                q.s = p.s;
+                SilentRules io(worldSeed);
+                ++tried;
+                ++lookAheads;
+                std::vector<std::pair<Choice, std::string>> steps = p.steps;
+                if (!applySegment(q.s, io, *it, &steps)) continue;
+                q.steps = std::move(steps);
+                q.segs = p.segs;
+                q.segs.push_back(*it);
+                if (turnOrPlayEnded(q.s, turn0)) {
+                    done.push_back(std::move(q));
+                    break;
+                }
+                stack.push_back(std::move(q));
+            }
+            if (!done.empty()) break;
+        }
+        if (done.empty()) return false;
+    }
+
+    // The best finished turn; Pro tries the best few again in other worlds (other draws and,
+    // for the defense, other guesses of the hidden call).
+    std::sort(done.begin(), done.end(),
+              [](const Partial& a, const Partial& b) { return a.score > b.score; });
+    std::size_t pick = 0;
+    if (lim.samples > 1 && done.size() > 1 && !measuring) {
+        const std::size_t top = std::min<std::size_t>(done.size(), lim.top);
+        double bestMean = -1e18;
+        for (std::size_t i = 0; i < top; ++i) {
+            double sum = done[i].score;
+            for (int w = 1; w < lim.samples; ++w) {
+                std::mt19937_64 guess(worldSeed + 7919 * w);
+                Global s = v;
+                if (!view.offense()) {
+                    // Another guess, from what the side sees of the first world (the same
+                    // public parts; a carrier the first guess gave a loose ball is kept).
+                    const SideView seen(v, view.side());
+                    s = seen.world(guessCall(seen, guess));
+                }
+                SilentRules io(worldSeed + 104729 * w);
+                bool ok = true;
+                for (const Seg& seg : done[i].segs) {
+                    if (turnOrPlayEnded(s, turn0)) break;
+                    ++lookAheads;
+                    if (!applySegment(s, io, seg, nullptr)) {
+                        ok = false;
+                        break;
+                    }
+                }
+                if (ok && lim.replies) {
+                    // The other side's answer, played out on this world.
+                    sum += replyWorth(s, red, worldSeed + 31337 * w);
+                } else {
+                    sum += ok ? evaluate(s, red) : done[i].score - 5.0;
+                }
+            }
+            const double mean = sum / lim.samples;
+            if (mean > bestMean) {
+                bestMean = mean;
+                pick = i;
+            }
+        }
+    }
+    for (auto& [choice, key] : done[pick].steps) plan_.push_back({choice, key});
+    return !plan_.empty();
+}
+
+}  // namespace tc::computer
