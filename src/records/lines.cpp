@@ -14,7 +14,7 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The field col..col+width-1 of line (cut where the line ends), without the blanks around it.
-std::string_view fieldOf(const std::string& line, int col, int width) {
+inline std::string_view fieldOf(std::string_view line, int col, int width) {
     if (col < 1 || width <= 0) return {};
     std::size_t begin = static_cast<std::size_t>(col - 1);
     if (begin >= line.size()) return {};
@@ -22,13 +22,26 @@ std::string_view fieldOf(const std::string& line, int col, int width) {
     if (end > line.size()) end = line.size();
     while (begin < end && isBlank(line[begin])) ++begin;
     while (end > begin && isBlank(line[end - 1])) --end;
-    return std::string_view(line).substr(begin, end - begin);
+    return line.substr(begin, end - begin);
 }
 
-bool parseInt(std::string_view s, int& out) {
+inline bool parseInt(std::string_view s, int& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.front() == '+') return false;
+    // The short numbers of the records are read digit by digit; longer text goes through
+    // from_chars, which says the same of it.
+    const bool negative = s.front() == '-';
+    const std::string_view digits = negative ? s.substr(1) : s;
+    if (!digits.empty() && digits.size() <= 9) {
+        int v = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = negative ? -v : v;
+        return true;
+    }
     long long v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return false;
@@ -78,15 +91,15 @@ double roundDraw(double value) {
     return std::strtod(drawLine(value).c_str(), nullptr);
 }
 
-bool readIntField(const std::string& line, int col, int width, int& out) {
+bool readIntField(std::string_view line, int col, int width, int& out) {
     return parseInt(fieldOf(line, col, width), out);
 }
 
-bool readLogicalField(const std::string& line, int col, bool& out) {
+bool readLogicalField(std::string_view line, int col, bool& out) {
     return readLogicalField(line, col, 1, out);
 }
 
-bool readLogicalField(const std::string& line, int col, int width, bool& out) {
+bool readLogicalField(std::string_view line, int col, int width, bool& out) {
     std::string_view f = fieldOf(line, col, width);
     if (f.size() != 1) return false;
     switch (f.front()) {
@@ -96,7 +109,7 @@ bool readLogicalField(const std::string& line, int col, int width, bool& out) {
     }
 }
 
-bool readDrawField(const std::string& line, double& out) {
+bool readDrawField(std::string_view line, double& out) {
     std::string_view f = line;
     while (!f.empty() && isBlank(f.front())) f.remove_prefix(1);
     while (!f.empty() && isBlank(f.back())) f.remove_suffix(1);

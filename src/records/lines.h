@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tc {
 
@@ -30,12 +31,12 @@ double roundDraw(double value);
 // Readers. Columns are counted from 1; a field runs from col for width characters (a
 // shorter line simply ends early). Blanks around the value are ignored. They return false
 // when the field holds no value of the kind (empty, or other characters).
-bool readIntField(const std::string& line, int col, int width, int& out);
-bool readLogicalField(const std::string& line, int col, bool& out);
+bool readIntField(std::string_view line, int col, int width, int& out);
+bool readLogicalField(std::string_view line, int col, bool& out);
 // A logical anywhere in a field of width columns ("   T" in the settings file).
-bool readLogicalField(const std::string& line, int col, int width, bool& out);
+bool readLogicalField(std::string_view line, int col, int width, bool& out);
 // The whole line as a draw: a decimal number, blanks around it ignored.
-bool readDrawField(const std::string& line, double& out);
+bool readDrawField(std::string_view line, double& out);
 // Characters col..col+width-1 (blank-padded when the line is shorter).
 std::string columns(const std::string& line, int col, int width);
 

@@ -81,10 +81,12 @@ void SAMESPACE(const Global& g, int man, int col, int row, bool& found) {
 void SAMESPACE_TEAMMATE(const Global& g, int man, int col, int row, bool& found) {
     found = false;
     if (!inPlay(g, man)) return;
-    for (int j = 1; j <= MEN; ++j)
-        if (j != man && sameSide(j, man) && inPlay(g, j) && g.manCol[j] == col &&
-            g.manRow[j] == row)
+    const int first = isRed(man) ? 1 : 12;  // his side's men: first .. first + 10
+    for (int j = first; j < first + 11; ++j)
+        if (j != man && inPlay(g, j) && g.manCol[j] == col && g.manRow[j] == row) {
             found = true;
+            return;
+        }
 }
 
 void VALIDATE_PLACEMENT(const Global& g, RulesIO& io, int man, int col, int row, bool& invalid) {
