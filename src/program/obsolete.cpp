@@ -20,7 +20,8 @@ constexpr std::size_t RECORD_LINE = 21;
 
 // Characters 2 to 6 are "Mouse": a click line of the old layout.
 bool oldLayout(std::string_view line) {
-    return line.size() >= 6 && line.compare(1, 5, "Mouse") == 0;
+    // Asked of every line of a record at every replay: most fail at the 'M'.
+    return line.size() >= 6 && line[1] == 'M' && line.substr(1, 5) == "Mouse";
 }
 
 bool labelStarts(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }
