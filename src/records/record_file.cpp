@@ -76,16 +76,18 @@ std::size_t firstControlLine(const std::string& content) {
 // end still counts.
 template <class Add>
 void splitLines(const std::string& content, Add add) {
+    // Record lines are a dozen or so characters: a plain loop finds their ends sooner than a
+    // search called for each.
+    const char* const text = content.data();
+    const std::size_t n = content.size();
     std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t nl = content.find('\n', start);
-        std::size_t end = nl == std::string::npos ? content.size() : nl;
-        std::size_t stop = end;
-        if (stop > start && content[stop - 1] == '\r') --stop;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (text[i] != '\n') continue;
+        const std::size_t stop = i > start && text[i - 1] == '\r' ? i - 1 : i;
         add(start, stop - start);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+        start = i + 1;
     }
+    if (start < n) add(start, (text[n - 1] == '\r' ? n - 1 : n) - start);
 }
 
 // The whole content of a file, in one read of its size.
