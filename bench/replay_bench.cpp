@@ -1,6 +1,6 @@
 // The replay of a 150-play archived game run to its end with no play shown, against only
 // reading every line of its two record files. The replay should cost at most a few times the
-// reading: ratio = replay / reading, the target is 5 or less.
+// reading: ratio = replay / reading, the target is 3 or less.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -379,7 +379,7 @@ void FIELD(const std::string& message) {
 
     const bool shown = !g.replayMode || g.replayVisible;
     // Result sounds of plays that are not shown are never heard.
-    if (g.replayMode && !g.replayVisible) g.deferredSound = "silence";
+    if (g.replayMode && !g.replayVisible && g.deferredSound != "silence") g.deferredSound = "silence";
     for (;;) {
         if (g.replayMode) replayStep();
         if (shown) drawFieldPass(c);

@@ -179,7 +179,8 @@ void noteStateBeforeEvent() {
     }
 }
 
-void forgetStateBeforeEvent() { before = Before{}; }
+// What it holds is read only while it is kept, and all of it is taken anew when it is kept.
+void forgetStateBeforeEvent() { before.kept = false; }
 
 Contact contactOfEvent() {
     using Kind = Contact::Kind;

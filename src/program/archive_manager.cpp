@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -314,18 +315,18 @@ bool textOnly(const RecordFile& file, FileError& error) {
     return false;
 }
 
-bool startsWith(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }
+bool startsWith(std::string_view line, std::string_view word) { return line.substr(0, word.size()) == word; }
 
-bool blankLine(const std::string& line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
+bool blankLine(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
 // The last line that begins with "End Play", however long the record; NONE when none does.
-std::size_t lastEndPlay(const std::vector<std::string>& lines) {
-    for (std::size_t i = lines.size(); i-- > 0;)
-        if (startsWith(lines[i], "End Play")) return i;
+std::size_t lastEndPlay(const RecordFile& record) {
+    for (std::size_t i = record.lineCount(); i-- > 0;)
+        if (startsWith(record.line(i), "End Play")) return i;
     return NONE;
 }
 
@@ -409,10 +410,10 @@ bool prepareReplay(const std::string& name) {
 
     // The play number of the last "End Play" line (columns 13-15, or wider when it was
     // written whole) is checked before a conversion could rewrite the record.
-    const std::size_t lastEnd = lastEndPlay(record.lines());
+    const std::size_t lastEnd = lastEndPlay(record);
     int plays = 0;
     if (lastEnd != NONE) {
-        const std::string& endLine = record.lines()[lastEnd];
+        const std::string endLine(record.line(lastEnd));
         const int width = std::max(3, static_cast<int>(endLine.size()) - 12);
         if (!readIntField(endLine, 13, width, plays) || plays < 1)
             return refuse(" Damaged Game",
@@ -434,11 +435,10 @@ bool prepareReplay(const std::string& name) {
     }
 
     // How the game ended: its last line (blank lines at the end of the file aside).
-    const std::vector<std::string>& lines = record.lines();
-    std::size_t last = lines.size();
-    while (last > 0 && blankLine(lines[last - 1])) --last;
-    g.recordedResult = startsWith(lines[last - 1], "Score") ? columns(lines[last - 1], 13, 9)
-                                                            : std::string(9, ' ');
+    std::size_t last = record.lineCount();
+    while (last > 0 && blankLine(record.line(last - 1))) --last;
+    const std::string lastLine(record.line(last - 1));
+    g.recordedResult = startsWith(lastLine, "Score") ? columns(lastLine, 13, 9) : std::string(9, ' ');
     g.playsInGame = plays;
 
     record.rewind();

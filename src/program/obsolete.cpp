@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/messages.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr std::size_t RECORD_LINE = 21;
 
 // Characters 2 to 6 are "Mouse": a click line of the old layout.
-bool oldLayout(const std::string& line) {
-    return line.size() >= 6 && line.compare(1, 5, "Mouse") == 0;
+bool oldLayout(std::string_view line) {
+    // Asked of every line of a record at every replay: most fail at the 'M'.
+    return line.size() >= 6 && line[1] == 'M' && line.substr(1, 5) == "Mouse";
 }
 
 bool labelStarts(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }
@@ -59,7 +61,8 @@ void OBSOLETE_FIX() {
     RecordFile& record = gameRecord();
     g.obsoleteRecord = false;
     record.rewind();
-    g.obsoleteRecord = std::any_of(record.lines().begin(), record.lines().end(), oldLayout);
+    for (std::size_t i = 0; i < record.lineCount() && !g.obsoleteRecord; ++i)
+        g.obsoleteRecord = oldLayout(record.line(i));
     if (!g.obsoleteRecord) return;
     // The whole record, however long: no line of it may be lost when it is written back.
     std::vector<std::string> lines = record.lines();

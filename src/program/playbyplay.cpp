@@ -76,9 +76,9 @@ public:
             finishPlay(endState_, now);
         } else if (full) {
             std::vector<RecordLine> lines;
-            const auto& all = gameRecord().lines();
-            for (std::size_t i = recordAt_; i < rec && i < all.size(); ++i)
-                lines.push_back(split(all[i]));
+            const RecordFile& record = gameRecord();
+            for (std::size_t i = recordAt_; i < rec && i < record.lineCount(); ++i)
+                lines.push_back(split(std::string(record.line(i))));
             event(prev_, now, lines, draws > drawsAt_ ? static_cast<int>(draws - drawsAt_) : 0);
         } else if (!wasActive_ && now.playActive) {
             snap(now);

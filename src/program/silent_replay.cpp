@@ -87,14 +87,14 @@ bool prepareCurrentGame(std::string& problem, bool& noPlays) {
         problem = log.error().message();
         return false;
     }
-    const std::vector<std::string>& lines = record.lines();
     int plays = 0;
-    std::size_t last = lines.size();
-    while (last > 0 && lines[last - 1].find_first_not_of(" \t") == std::string::npos) --last;
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        if (lines[i].rfind("End Play", 0) != 0) continue;
-        const int width = std::max(3, static_cast<int>(lines[i].size()) - 12);
-        if (!readIntField(lines[i], 13, width, plays) || plays < 1) {
+    std::size_t last = record.lineCount();
+    while (last > 0 && record.line(last - 1).find_first_not_of(" \t") == std::string_view::npos) --last;
+    for (std::size_t i = record.lineCount(); i-- > 0;) {
+        const std::string_view line = record.line(i);
+        if (line.substr(0, 8) != "End Play") continue;
+        const int width = std::max(3, static_cast<int>(line.size()) - 12);
+        if (!readIntField(line, 13, width, plays) || plays < 1) {
             problem = FileError{record.path(), static_cast<int>(i + 1),
                                 "no play number in its last \"End Play\" line"}
                           .message();
@@ -107,8 +107,8 @@ bool prepareCurrentGame(std::string& problem, bool& noPlays) {
         problem = "There is no completed play in this game.";
         return false;
     }
-    g.recordedResult = lines[last - 1].rfind("Score", 0) == 0 ? columns(lines[last - 1], 13, 9)
-                                                              : std::string(9, ' ');
+    const std::string lastLine(record.line(last - 1));
+    g.recordedResult = lastLine.rfind("Score", 0) == 0 ? columns(lastLine, 13, 9) : std::string(9, ' ');
     g.playsInGame = plays;
     g.gameName = fixedText("", 40);
     record.rewind();

@@ -8,36 +8,7 @@
 
 namespace tc {
 
-namespace {
-
-// Blanks that surround a value in its columns; a '\r' left over from a CRLF line end counts.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// The field col..col+width-1 of line (cut where the line ends), without the blanks around it.
-std::string_view fieldOf(const std::string& line, int col, int width) {
-    if (col < 1 || width <= 0) return {};
-    std::size_t begin = static_cast<std::size_t>(col - 1);
-    if (begin >= line.size()) return {};
-    std::size_t end = begin + static_cast<std::size_t>(width);
-    if (end > line.size()) end = line.size();
-    while (begin < end && isBlank(line[begin])) ++begin;
-    while (end > begin && isBlank(line[end - 1])) --end;
-    return std::string_view(line).substr(begin, end - begin);
-}
-
-bool parseInt(std::string_view s, int& out) {
-    if (s.empty()) return false;
-    if (s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return false;
-    long long v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return false;
-    if (v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-}  // namespace
+using lines_detail::isBlank;
 
 std::string rtrim(const std::string& s) {
     std::size_t n = s.size();
@@ -78,16 +49,25 @@ double roundDraw(double value) {
     return std::strtod(drawLine(value).c_str(), nullptr);
 }
 
-bool readIntField(const std::string& line, int col, int width, int& out) {
-    return parseInt(fieldOf(line, col, width), out);
+namespace lines_detail {
+
+bool parseLongInt(std::string_view s, int& out) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    if (v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
 }
 
-bool readLogicalField(const std::string& line, int col, bool& out) {
+}  // namespace lines_detail
+
+bool readLogicalField(std::string_view line, int col, bool& out) {
     return readLogicalField(line, col, 1, out);
 }
 
-bool readLogicalField(const std::string& line, int col, int width, bool& out) {
-    std::string_view f = fieldOf(line, col, width);
+bool readLogicalField(std::string_view line, int col, int width, bool& out) {
+    std::string_view f = lines_detail::fieldOf(line, col, width);
     if (f.size() != 1) return false;
     switch (f.front()) {
         case 'T': case 't': out = true; return true;
@@ -96,7 +76,7 @@ bool readLogicalField(const std::string& line, int col, int width, bool& out) {
     }
 }
 
-bool readDrawField(const std::string& line, double& out) {
+bool readDrawField(std::string_view line, double& out) {
     std::string_view f = line;
     while (!f.empty() && isBlank(f.front())) f.remove_prefix(1);
     while (!f.empty() && isBlank(f.back())) f.remove_suffix(1);

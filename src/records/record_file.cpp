@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,25 +23,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Splits file content into lines: LF or CRLF ends; a last line without an end still counts.
+// A control character: below a blank but a tab, a line feed or a carriage return, or DEL.
+inline bool isControl(unsigned char c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
+
+// Some byte of content is a control character. Sixteen bytes at a time where the compiler
+// offers vectors: a record of forty thousand lines is checked at every replay.
+bool anyControl(const std::string& content) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+    const std::size_t n = content.size();
+    std::size_t i = 0;
+#if defined(__GNUC__)
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Flags = signed char __attribute__((vector_size(16)));
+    Flags found{};
+    for (; i + 16 <= n; i += 16) {
+        Bytes v;
+        std::memcpy(&v, bytes + i, 16);
+        found |= ((v < 0x20) & (v != '\t') & (v != '\n') & (v != '\r')) | (v == 0x7F);
+    }
+    for (int k = 0; k < 16; ++k)
+        if (found[k]) return true;
+#endif
+    for (; i < n; ++i)
+        if (isControl(bytes[i])) return true;
+    return false;
+}
+
 // The first line (from 1) holding a control character other than a tab (a carriage return
 // counts only where it does not end a line); 0 for none. One cheap pass over the bytes.
 std::size_t firstControlLine(const std::string& content) {
-    static const auto control = [] {
-        std::array<unsigned char, 256> t{};
-        for (int c = 0; c < 0x20; ++c) t[c] = 1;
-        t['\t'] = t['\n'] = t['\r'] = 0;
-        t[0x7F] = 1;
-        return t;
-    }();
     const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
     const std::size_t n = content.size();
-    unsigned any = 0;
-    for (std::size_t i = 0; i < n; ++i) any |= control[bytes[i]];
+    const bool any = anyControl(content);
     std::size_t at = n;
     if (any)
         for (std::size_t i = 0; i < n; ++i)
-            if (control[bytes[i]]) {
+            if (isControl(bytes[i])) {
                 at = i;
                 break;
             }
@@ -52,40 +72,56 @@ std::size_t firstControlLine(const std::string& content) {
     return static_cast<std::size_t>(std::count(content.begin(), content.begin() + at, '\n')) + 1;
 }
 
-void splitLines(const std::string& content, std::vector<std::string>& out) {
-    out.clear();
-    // Record lines are short: one reservation for the usual count saves regrowing.
-    out.reserve(content.size() / 14 + 1);
+// Calls add(begin, size) for each line of content: LF or CRLF ends; a last line without an
+// end still counts.
+template <class Add>
+void splitLines(const std::string& content, Add add) {
+    // Record lines are a dozen or so characters: a plain loop finds their ends sooner than a
+    // search called for each.
+    const char* const text = content.data();
+    const std::size_t n = content.size();
     std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t nl = content.find('\n', start);
-        std::size_t end = nl == std::string::npos ? content.size() : nl;
-        std::size_t stop = end;
-        if (stop > start && content[stop - 1] == '\r') --stop;
-        out.emplace_back(content, start, stop - start);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (text[i] != '\n') continue;
+        const std::size_t stop = i > start && text[i - 1] == '\r' ? i - 1 : i;
+        add(start, stop - start);
+        start = i + 1;
     }
+    if (start < n) add(start, (text[n - 1] == '\r' ? n - 1 : n) - start);
 }
 
+// The whole content of a file, in one read of its size.
 bool slurp(const std::string& path, std::string& content) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) return false;
-    content.resize(static_cast<std::size_t>(size));
-    in.read(content.data(), size);
-    if (in.bad() || in.gcount() != size) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    content.clear();
+    // The size is a first guess; the file is read to its end whatever it holds now.
+    std::size_t have = 0;
+    content.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1);
+    for (;;) {
+        if (have == content.size()) content.resize(content.size() * 2 + 4096);
+        const ssize_t got = ::read(fd, content.data() + have, content.size() - have);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    content.resize(have);
     return true;
 }
 
 // Shows a damaged line in a message without flooding it.
-std::string quoted(const std::string& line) {
-    std::string shown = line.size() > 40 ? line.substr(0, 40) + "..." : line;
+std::string quoted(std::string_view line) {
+    std::string shown = line.size() > 40 ? std::string(line.substr(0, 40)) + "..." : std::string(line);
     return "\"" + shown + "\"";
 }
 
@@ -102,7 +138,6 @@ bool RecordFile::open(const std::string& path, Mode mode) {
     close();
     path_ = path;
     error_ = {};
-    lines_.clear();
     pos_ = 0;
     needsNewline_ = false;
     controlLine_ = 0;
@@ -124,11 +159,12 @@ bool RecordFile::open(const std::string& path, Mode mode) {
         open_ = true;
         return true;
     }
-    std::string content;
-    if (!slurp(path, content)) return fail("cannot be read", SIZE_MAX);
-    splitLines(content, lines_);
-    controlLine_ = firstControlLine(content);
-    needsNewline_ = !content.empty() && content.back() != '\n';
+    if (!slurp(path, text_)) return fail("cannot be read", SIZE_MAX);
+    // Record lines are short: one reservation for the usual count saves regrowing.
+    spans_.reserve(text_.size() / 14 + 1);
+    splitLines(text_, [this](std::size_t begin, std::size_t size) { spans_.push_back({begin, size}); });
+    controlLine_ = firstControlLine(text_);
+    needsNewline_ = !text_.empty() && text_.back() != '\n';
     open_ = true;
     return true;
 }
@@ -139,21 +175,36 @@ void RecordFile::close() {
         out_ = nullptr;
     }
     open_ = false;
-    lines_.clear();
+    text_.clear();
+    spans_.clear();
+    lineCopies_.clear();
     pos_ = 0;
     needsNewline_ = false;
+}
+
+void RecordFile::addLine(std::string_view line) {
+    spans_.push_back({text_.size(), line.size()});
+    text_.append(line);
+    text_.push_back('\n');
+}
+
+const std::vector<std::string>& RecordFile::lines() const {
+    if (lineCopies_.size() > spans_.size()) lineCopies_.clear();
+    lineCopies_.reserve(spans_.size());
+    for (std::size_t i = lineCopies_.size(); i < spans_.size(); ++i) lineCopies_.emplace_back(line(i));
+    return lineCopies_;
 }
 
 bool RecordFile::append(const std::string& line) {
     if (!open_) return fail("is not open for writing", SIZE_MAX);
     // The line joins the game in memory even when the disk refuses it, so the running game
     // (and an instant replay of it) stays whole; the caller hears of the failure.
-    lines_.push_back(line);
+    addLine(line);
     if (!out_) {
         // Opened at the first append, so an archived game can be replayed from a read-only
         // directory.
         out_ = std::fopen(path_.c_str(), "ab");
-        if (!out_) return fail("cannot be written", lines_.size() - 1);
+        if (!out_) return fail("cannot be written", spans_.size() - 1);
     }
     bool ok = true;
     if (needsNewline_) {
@@ -166,7 +217,7 @@ bool RecordFile::append(const std::string& line) {
     if (!ok) {
         const int why = errno;
         std::clearerr(out_);
-        return fail(std::string("cannot be written: ") + std::strerror(why), lines_.size() - 1);
+        return fail(std::string("cannot be written: ") + std::strerror(why), spans_.size() - 1);
     }
     return true;
 }
@@ -198,8 +249,8 @@ bool RecordFile::sync() {
 }
 
 bool RecordFile::readLine(std::string& out) {
-    if (pos_ >= lines_.size()) return false;
-    out.assign(lines_[pos_]);
+    if (pos_ >= spans_.size()) return false;
+    out.assign(line(pos_));
     ++pos_;
     return true;
 }
@@ -210,7 +261,7 @@ void RecordFile::stepBack() {
 
 void RecordFile::rewind() { pos_ = 0; }
 
-void RecordFile::seekEnd() { pos_ = lines_.size(); }
+void RecordFile::seekEnd() { pos_ = spans_.size(); }
 
 bool RecordFile::fail(const std::string& what, std::size_t lineIndex) {
     error_.file = path_;
@@ -219,77 +270,73 @@ bool RecordFile::fail(const std::string& what, std::size_t lineIndex) {
     return false;
 }
 
-const std::string* RecordFile::nextForRead() {
-    if (!open_) {
+bool RecordFile::noLineToRead() {
+    if (!open_)
         fail("is not open", SIZE_MAX);
-        return nullptr;
-    }
-    if (pos_ >= lines_.size()) {
+    else
         fail("no such line: the file ends after line " + std::to_string(pos_), pos_);
-        return nullptr;
-    }
-    return &lines_[pos_];
+    return false;
 }
 
 // On a failed typed read the position stays at the offending line.
 
 bool RecordFile::readLabel(std::string& label12) {
-    const std::string* line = nextForRead();
-    if (!line) return false;
-    label12.assign(*line, 0, 12);
+    std::string_view line;
+    if (!nextForRead(line)) return false;
+    label12.assign(line.substr(0, 12));
     label12.resize(12, ' ');
     ++pos_;
     return true;
 }
 
 bool RecordFile::readLogical12(bool& v) {
-    const std::string* line = nextForRead();
-    if (!line) return false;
-    if (!readLogicalField(*line, 13, v))
-        return fail("T or F expected in column 13, found " + quoted(*line), pos_);
+    std::string_view line;
+    if (!nextForRead(line)) return false;
+    if (!readLogicalField(line, 13, v))
+        return fail("T or F expected in column 13, found " + quoted(line), pos_);
     ++pos_;
     return true;
 }
 
 bool RecordFile::readInt12(int width, int& v) {
-    const std::string* line = nextForRead();
-    if (!line) return false;
-    if (!readIntField(*line, 13, width, v))
+    std::string_view line;
+    if (!nextForRead(line)) return false;
+    if (!readIntField(line, 13, width, v))
         return fail("a number expected in columns 13-" + std::to_string(12 + width) +
-                        ", found " + quoted(*line),
+                        ", found " + quoted(line),
                     pos_);
     ++pos_;
     return true;
 }
 
 bool RecordFile::readText12(int width, std::string& v) {
-    const std::string* line = nextForRead();
-    if (!line) return false;
-    if (line->size() <= 12)
-        return fail("a value expected from column 13, found " + quoted(*line), pos_);
-    v.assign(*line, 12, static_cast<std::size_t>(width > 0 ? width : 0));
+    std::string_view line;
+    if (!nextForRead(line)) return false;
+    if (line.size() <= 12)
+        return fail("a value expected from column 13, found " + quoted(line), pos_);
+    v.assign(line.substr(12, static_cast<std::size_t>(width > 0 ? width : 0)));
     v.resize(static_cast<std::size_t>(width > 0 ? width : 0), ' ');
     ++pos_;
     return true;
 }
 
 bool RecordFile::readInt16(int width, int& v) {
-    const std::string* line = nextForRead();
-    if (!line) return false;
-    if (!readIntField(*line, 17, width, v))
+    std::string_view line;
+    if (!nextForRead(line)) return false;
+    if (!readIntField(line, 17, width, v))
         return fail("a number expected in columns 17-" + std::to_string(16 + width) +
-                        ", found " + quoted(*line),
+                        ", found " + quoted(line),
                     pos_);
     ++pos_;
     return true;
 }
 
 bool RecordFile::readDraw(double& v) {
-    const std::string* line = nextForRead();
-    if (!line) return false;
+    std::string_view line;
+    if (!nextForRead(line)) return false;
     double d = 0.0;
-    if (!readDrawField(*line, d) || !(d >= 0.0 && d <= 1.0))
-        return fail("a draw from 0 to 1 expected, found " + quoted(*line), pos_);
+    if (!readDrawField(line, d) || !(d >= 0.0 && d <= 1.0))
+        return fail("a draw from 0 to 1 expected, found " + quoted(line), pos_);
     v = d;
     ++pos_;
     return true;
@@ -327,19 +374,9 @@ bool replaceFileLines(const std::string& path, const std::vector<std::string>& l
 bool readAllLines(const std::string& path, std::vector<std::string>& out) {
     std::string content;
     if (!slurp(path, content)) return false;
-    splitLines(content, out);
-    return true;
-}
-
-bool RecordFile::nextLabelIs(const char* label) const {
-    if (pos_ >= lines_.size()) return false;
-    const std::string& line = lines_[pos_];
-    const std::size_t n = std::strlen(label);
-    if (line.size() < n || line.compare(0, n, label) != 0) return false;
-    // The rest of the 12-character label is blank.
-    const std::size_t end = std::min<std::size_t>(12, line.size());
-    for (std::size_t i = n; i < end; ++i)
-        if (line[i] != ' ') return false;
+    out.clear();
+    out.reserve(content.size() / 14 + 1);
+    splitLines(content, [&](std::size_t begin, std::size_t size) { out.emplace_back(content, begin, size); });
     return true;
 }
 

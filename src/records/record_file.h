@@ -2,12 +2,15 @@
 // replay, both appended to and read, with a read position that can step back one line and
 // rewind. Every appended line reaches the disk at once (written and flushed), so a crash
 // loses nothing already played. The lines are also held in memory, which makes reading,
-// stepping back and rewinding cheap for a replay.
+// stepping back and rewinding cheap for a replay: the file's text is kept whole, as it was
+// read, with where each line begins and ends, so a file of forty thousand lines is opened
+// with one read and no allocation per line.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tc {
@@ -55,11 +58,18 @@ public:
     // Moves the read position past the last line.
     void seekEnd();
     // Moves the read position to line index i (past the last line at most).
-    void seekTo(std::size_t i) { pos_ = i < lines_.size() ? i : lines_.size(); }
+    void seekTo(std::size_t i) { pos_ = i < spans_.size() ? i : spans_.size(); }
     std::size_t position() const { return pos_; }   // index of the next line to read
-    std::size_t lineCount() const { return lines_.size(); }
-    const std::vector<std::string>& lines() const { return lines_; }
-    bool atEnd() const { return pos_ >= lines_.size(); }
+    std::size_t lineCount() const { return spans_.size(); }
+    // Line i (from 0, i < lineCount()), without its line end; valid until the next append,
+    // open or close.
+    std::string_view line(std::size_t i) const {
+        return std::string_view(text_.data() + spans_[i].begin, spans_[i].size);
+    }
+    // Every line as a string of its own, made when first asked for (and kept up to date by
+    // later appends): for the few callers that copy or compare the whole file.
+    const std::vector<std::string>& lines() const;
+    bool atEnd() const { return pos_ >= spans_.size(); }
     // The first line (from 1) that holds a control character other than a tab — a file
     // that is not text; 0 when there is none. Found while the file is read.
     std::size_t controlLine() const { return controlLine_; }
@@ -77,20 +87,42 @@ public:
 
     // The next line's label (its first 12 characters, trailing blanks ignored) is `label`;
     // the read position does not move. Cheap: nothing is copied.
-    bool nextLabelIs(const char* label) const;
+    bool nextLabelIs(std::string_view label) const {
+        if (pos_ >= spans_.size()) return false;
+        const std::string_view l = line(pos_);
+        if (l.size() < label.size() || l.compare(0, label.size(), label) != 0) return false;
+        // The rest of the 12-character label is blank.
+        const std::size_t end = l.size() < 12 ? l.size() : 12;
+        for (std::size_t i = label.size(); i < end; ++i)
+            if (l[i] != ' ') return false;
+        return true;
+    }
 
     const FileError& error() const { return error_; }
     void clearError() { error_ = {}; }
 
 private:
     bool fail(const std::string& what, std::size_t lineIndex);
-    // The next line for a typed read, or nullptr (with error()) at the end of the file.
-    const std::string* nextForRead();
+    // The next line for a typed read, or false (with error()) at the end of the file.
+    bool nextForRead(std::string_view& line) {
+        if (pos_ < spans_.size()) [[likely]] {
+            line = this->line(pos_);
+            return true;
+        }
+        return noLineToRead();
+    }
+    bool noLineToRead();
+    void addLine(std::string_view line);
+    struct Span {
+        std::size_t begin = 0, size = 0;
+    };
     std::string path_;
     bool open_ = false;
     std::FILE* out_ = nullptr;   // append connection, opened at the first append
     bool needsNewline_ = false;  // the file's last line has no line end yet
-    std::vector<std::string> lines_;
+    std::string text_;           // the file's text as read, then every appended line
+    std::vector<Span> spans_;    // where each line lies in text_
+    mutable std::vector<std::string> lineCopies_;  // lines(), made on demand
     std::size_t pos_ = 0;
     FileError error_;
     std::size_t controlLine_ = 0;

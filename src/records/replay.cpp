@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "records/game_files.h"
 #include "records/lines.h"
@@ -38,21 +40,27 @@ void replayedPlayEnds() {
 
 namespace {
 
-bool ok(bool readOk) {
-    if (!readOk) replayBroken(gameRecord().error().message());
-    return readOk;
+[[gnu::noinline]] bool readFailed() {
+    replayBroken(gameRecord().error().message());
+    return false;
 }
 
-bool expectLabel(const char* want) {
-    RecordFile& f = gameRecord();
-    if (f.nextLabelIs(want)) return true;
+inline bool ok(bool readOk) { return readOk ? true : readFailed(); }
+
+[[gnu::noinline]] bool labelMissing(RecordFile& f, std::string_view want) {
     std::string label;
     if (!ok(f.readLabel(label))) return false;
     f.stepBack();
-    replayBroken(f.path() + ", line " + std::to_string(f.position() + 1) + ": \"" + want +
-                 "\" expected, found \"" + rtrim(label) + "\"");
+    replayBroken(f.path() + ", line " + std::to_string(f.position() + 1) + ": \"" +
+                 std::string(want) + "\" expected, found \"" + rtrim(label) + "\"");
     return false;
 }
+
+inline bool expectLabel(RecordFile& f, std::string_view want) {
+    return f.nextLabelIs(want) ? true : labelMissing(f, want);
+}
+
+bool expectLabel(std::string_view want) { return expectLabel(gameRecord(), want); }
 
 // The number of the "End Play #" line at the read position, which moves past it. Older games
 // are read in columns 13-15, as they always were; a game with state hashes holds nothing else
@@ -61,7 +69,7 @@ bool readEndPlayNumber(int& n) {
     RecordFile& f = gameRecord();
     int width = 3;
     if (recordsStateHashes() && !f.atEnd())
-        width = std::max(3, static_cast<int>(f.lines()[f.position()].size()) - 12);
+        width = std::max(3, static_cast<int>(f.line(f.position()).size()) - 12);
     return f.readInt12(width, n);
 }
 
@@ -83,14 +91,14 @@ bool readRecordedHash(int play, std::uint32_t& hash) {
     RecordFile& f = gameRecord();
     const std::size_t line = f.position() + 1;
     if (f.nextLabelIs(STATE_HASH_LABEL)) {
-        const std::string& text = f.lines()[f.position()];
-        if (text.size() > 12 && readHashText(rtrim(text.substr(12)), hash)) {
+        const std::string_view text = f.line(f.position());
+        if (text.size() > 12 && readHashText(rtrim(std::string(text.substr(12))), hash)) {
             f.seekTo(f.position() + 1);
             return true;
         }
     }
     const std::string found =
-        f.atEnd() ? "the end of the file" : "\"" + rtrim(f.lines()[f.position()]).substr(0, 40) + "\"";
+        f.atEnd() ? "the end of the file" : "\"" + rtrim(std::string(f.line(f.position()))).substr(0, 40) + "\"";
     outOfStep(line, play,
               "the state of play " + std::to_string(play) +
                   " (a \"stateHash\" line) expected after its \"End Play\" line, found " + found);
@@ -151,8 +159,8 @@ bool checkGameOverEnd(std::size_t endLine, int n) {
 bool readReplayedClick() {
     RecordFile& f = gameRecord();
     Global& g = GLOBAL;
-    return expectLabel("jclick") && ok(f.readInt12(4, g.jclick)) && expectLabel("iclick") &&
-           ok(f.readInt12(4, g.iclick)) && expectLabel("rightClick") &&
+    return expectLabel(f, "jclick") && ok(f.readInt12(4, g.jclick)) && expectLabel(f, "iclick") &&
+           ok(f.readInt12(4, g.iclick)) && expectLabel(f, "rightClick") &&
            ok(f.readLogical12(g.rightClick));
 }
 
@@ -242,7 +250,7 @@ namespace {
 // The lines of a file that are not blank at its end.
 std::size_t textLines(const RecordFile& f) {
     std::size_t n = f.lineCount();
-    while (n > 0 && f.lines()[n - 1].find_first_not_of(" \t") == std::string::npos) --n;
+    while (n > 0 && f.line(n - 1).find_first_not_of(" \t") == std::string_view::npos) --n;
     return n;
 }
 

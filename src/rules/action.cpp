@@ -54,9 +54,10 @@ bool isSack(const Global& g, int carrier) {
 
 // The highest-numbered man in the play standing on a square, 0 for none.
 int manOnSquare(const Global& g, int col, int row) {
+    // Every man is looked at without branches: most stand elsewhere.
     int found = 0;
     for (int i = 1; i <= MEN; ++i)
-        if (inPlay(g, i) && g.manCol[i] == col && g.manRow[i] == row) found = i;
+        found = (g.manCol[i] == col) & (g.manRow[i] == row) & inPlay(g, i) ? i : found;
     return found;
 }
 

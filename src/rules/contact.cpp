@@ -12,15 +12,17 @@ namespace tc {
 
 namespace {
 
-bool onSquare(const Global& g, int man, int col, int row) {
-    return g.manCol[man] == col && g.manRow[man] == row;
+// Man j is in the play on the square (tested without branches: most men are elsewhere, and
+// this is asked of every man at every move).
+bool standsOn(const Global& g, int j, int col, int row) {
+    return (g.manCol[j] == col) & (g.manRow[j] == row) & inPlay(g, j);
 }
 
 }  // namespace
 
 void BLOCK_TACKLE(Global& g, RulesIO& io, int man, int col, int row) {
     for (int j = 1; j <= MEN; ++j) {
-        if (j == man || !inPlay(g, j) || !onSquare(g, j, col, row)) continue;
+        if (!standsOn(g, j, col, row) || j == man) continue;
 
         const int carrier = g.manWithBall;
         if (carrier != 0 && (man == carrier || j == carrier)) {

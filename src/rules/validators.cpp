@@ -38,11 +38,11 @@ bool isInteriorLineman(int man) { return positionOf(man) >= 1 && positionOf(man)
 
 // A man still in the play stands on the square.
 bool anyoneOn(const Global& g, int col, int row, int except) {
+    // Every man is looked at without branches: most stand elsewhere.
+    bool any = false;
     for (int j = 1; j <= MEN; ++j)
-        if (j != except && inPlay(g, j) && g.manCol[j] == col &&
-            g.manRow[j] == row)
-            return true;
-    return false;
+        any |= (g.manCol[j] == col) & (g.manRow[j] == row) & inPlay(g, j) & (j != except);
+    return any;
 }
 
 int sign(int v) { return (v > 0) - (v < 0); }
@@ -81,10 +81,11 @@ void SAMESPACE(const Global& g, int man, int col, int row, bool& found) {
 void SAMESPACE_TEAMMATE(const Global& g, int man, int col, int row, bool& found) {
     found = false;
     if (!inPlay(g, man)) return;
-    for (int j = 1; j <= MEN; ++j)
-        if (j != man && sameSide(j, man) && inPlay(g, j) && g.manCol[j] == col &&
-            g.manRow[j] == row)
-            found = true;
+    const int first = isRed(man) ? 1 : 12;  // his side's men: first .. first + 10
+    bool any = false;
+    for (int j = first; j < first + 11; ++j)
+        any |= (g.manCol[j] == col) & (g.manRow[j] == row) & inPlay(g, j) & (j != man);
+    found = any;
 }
 
 void VALIDATE_PLACEMENT(const Global& g, RulesIO& io, int man, int col, int row, bool& invalid) {

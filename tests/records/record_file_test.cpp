@@ -253,5 +253,61 @@ TEST_F(RecordFileTest, ReadAllLinesAcceptsBothLineEnds) {
     EXPECT_FALSE(readAllLines("missing.txt", lines));
 }
 
+// The lines read in place, the lines as strings and the lines appended afterwards are one
+// file: lines() made early keeps up with later appends.
+TEST_F(RecordFileTest, LinesInPlaceAndAsStringsAgree) {
+    writeFile("g.txt", "jclick        12\r\nmFlag       1\n\nlast without end");
+    ASSERT_TRUE(file.open("g.txt", RecordFile::Mode::Existing));
+    const std::vector<std::string> read = {"jclick        12", "mFlag       1", "", "last without end"};
+    EXPECT_EQ(file.lines(), read);
+    ASSERT_EQ(file.lineCount(), read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(file.line(i), read[i]);
+    ASSERT_TRUE(file.append("rightClick  T"));
+    ASSERT_TRUE(file.append("a line longer than any short string kept inside one"));
+    EXPECT_EQ(file.line(4), "rightClick  T");
+    EXPECT_EQ(file.line(5), "a line longer than any short string kept inside one");
+    EXPECT_EQ(file.lines().size(), 6u);
+    EXPECT_EQ(file.lines().back(), file.line(5));
+    file.seekTo(4);
+    EXPECT_TRUE(file.nextLabelIs("rightClick"));
+    EXPECT_FALSE(file.nextLabelIs("right"));
+    EXPECT_EQ(readFile("g.txt"), "jclick        12\r\nmFlag       1\n\nlast without end\n"
+                                 "rightClick  T\na line longer than any short string kept inside one\n");
+    file.close();
+    ASSERT_TRUE(file.open("g.txt", RecordFile::Mode::Existing));
+    EXPECT_EQ(file.lines().size(), 6u);
+}
+
+// Where a control character lies in a long file, and which bytes are none: the check runs
+// over many bytes at a time, and a character in any place of a block, or in the short tail
+// after the last whole block, is found on its line.
+TEST_F(RecordFileTest, ControlCharactersAreFoundWhereverTheyLie) {
+    const std::string line = "jclick        12\n";  // 17 bytes: blocks and lines never align
+    std::string clean;
+    for (int i = 0; i < 40; ++i) clean += line;
+    struct Case {
+        std::size_t at;  // byte replaced
+        char c;
+        std::size_t line;  // the control line expected (0: none)
+    };
+    const Case cases[] = {
+        {0, '\x01', 1},    {15, '\x1f', 1},  {16, '\x00', 1}, {17, '\x7f', 2},
+        {300, '\x1b', 18}, {679, '\x02', 40}, {5, '\t', 0},    {33, '\x7e', 0},
+        {40, '\r', 3},     {16, '\r', 0},     {200, ' ', 0},
+    };
+    for (const Case& k : cases) {
+        std::string content = clean;
+        content[k.at] = k.c;
+        // "\r" before a line end is a CRLF line end; "\r" inside a line is a control character.
+        if (k.c == '\r' && k.at % 17 == 16) content.insert(k.at + 1, "\n");
+        writeFile("c.txt", content);
+        ASSERT_TRUE(file.open("c.txt", RecordFile::Mode::Existing));
+        EXPECT_EQ(file.controlLine(), k.line) << "byte " << k.at;
+    }
+    writeFile("c.txt", clean + "tail\x05");
+    ASSERT_TRUE(file.open("c.txt", RecordFile::Mode::Existing));
+    EXPECT_EQ(file.controlLine(), 41u);
+}
+
 }  // namespace
 }  // namespace tc
