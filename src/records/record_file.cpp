@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -76,17 +80,29 @@ std::size_t firstControlLine(const std::string& content) {
 // end still counts.
 template <class Add>
 void splitLines(const std::string& content, Add add) {
-    // Record lines are a dozen or so characters: a plain loop finds their ends sooner than a
-    // search called for each.
+    // Record lines are a dozen or so characters: one search called for each would cost more
+    // than the line.
     const char* const text = content.data();
     const std::size_t n = content.size();
     std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (text[i] != '\n') continue;
+    const auto lineEndsAt = [&](std::size_t i) {
         const std::size_t stop = i > start && text[i - 1] == '\r' ? i - 1 : i;
         add(start, stop - start);
         start = i + 1;
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a mask of the line feeds among them, taken lowest first.
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed)));
+             mask != 0; mask &= mask - 1)
+            lineEndsAt(i + static_cast<std::size_t>(__builtin_ctz(mask)));
     }
+#endif
+    for (; i < n; ++i)
+        if (text[i] == '\n') lineEndsAt(i);
     if (start < n) add(start, (text[n - 1] == '\r' ? n - 1 : n) - start);
 }
 
@@ -298,15 +314,10 @@ bool RecordFile::readLogical12(bool& v) {
     return true;
 }
 
-bool RecordFile::readInt12(int width, int& v) {
-    std::string_view line;
-    if (!nextForRead(line)) return false;
-    if (!readIntField(line, 13, width, v))
-        return fail("a number expected in columns 13-" + std::to_string(12 + width) +
-                        ", found " + quoted(line),
-                    pos_);
-    ++pos_;
-    return true;
+bool RecordFile::noIntAt(std::string_view line, int col, int width) {
+    return fail("a number expected in columns " + std::to_string(col) + "-" +
+                    std::to_string(col - 1 + width) + ", found " + quoted(line),
+                pos_);
 }
 
 bool RecordFile::readText12(int width, std::string& v) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/lines.h"
+
 namespace tc {
 
 // Where a read went wrong: the file, the 1-based line number and what is wrong.
@@ -79,7 +81,15 @@ public:
     // read position then stays at that line.
     bool readLabel(std::string& label12);              // first 12 characters, blank-padded
     bool readLogical12(bool& v);                       // label, then T/F in column 13
-    bool readInt12(int width, int& v);                 // label, then an integer in 13..12+width
+    // label, then an integer in 13..12+width (inline: a replay reads every click through it)
+    bool readInt12(int width, int& v) {
+        std::string_view line;
+        if (!nextForRead(line)) return false;
+        if (!readIntField(line, 13, width, v)) [[unlikely]]
+            return noIntAt(line, 13, width);
+        ++pos_;
+        return true;
+    }
     bool readText12(int width, std::string& v);        // label, then text in 13..12+width
     bool readInt16(int width, int& v);                 // 16-column label, integer from column 17
     // The draw log's draw lines: a decimal number from 0 to 1.
@@ -112,6 +122,7 @@ private:
         return noLineToRead();
     }
     bool noLineToRead();
+    bool noIntAt(std::string_view line, int col, int width);  // the failure, with its message
     void addLine(std::string_view line);
     struct Span {
         std::size_t begin = 0, size = 0;
