@@ -316,22 +316,6 @@ void endTurn(Global& g, RulesIO& io) {
     if (g.turnNo == 2 && !g.looseBall) g.bannerText = banner(g.runPlay ? "Run Play" : "Pass Play");
 }
 
-// The world of a check that tries moves and keeps nothing of them.
-class TrialRules : public RulesIO {
-public:
-    bool draw(double& value) override {
-        value = 0.0;
-        return false;
-    }
-    void refuse(const std::string&, const std::vector<std::string>&, double) override {}
-    bool showsRefusals() const override { return false; }
-    void warn(const std::string&, const std::vector<std::string>&, double) override {}
-    void sound(const std::string&) override {}
-    void resultSound(const std::string&) override {}
-    void playEnded(const std::string&) override {}
-    void pause(double) override {}
-};
-
 // Neither side can move: the ball is dead where it is, and the end-of-play bar is shown as
 // after a tackle, whether this is found inside a click or as a turn begins. A ball in the air
 // falls incomplete. A carrier is downed where he stands and counted as a tackle there would

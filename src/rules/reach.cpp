@@ -12,26 +12,6 @@
 
 namespace tc {
 
-namespace {
-
-// The world of a trial that keeps nothing: refusals are judged, never shown; no draw is taken.
-class QuietRules : public RulesIO {
-public:
-    bool draw(double& value) override {
-        value = 0.0;
-        return false;
-    }
-    void refuse(const std::string&, const std::vector<std::string>&, double) override {}
-    bool showsRefusals() const override { return false; }
-    void warn(const std::string&, const std::vector<std::string>&, double) override {}
-    void sound(const std::string&) override {}
-    void resultSound(const std::string&) override {}
-    void playEnded(const std::string&) override {}
-    void pause(double) override {}
-};
-
-}  // namespace
-
 int Reach::count() const {
     int n = 0;
     for (std::uint32_t r : rows) n += std::popcount(r);
@@ -46,7 +26,7 @@ Reach reachOfSelectedMan(const Global& game) {
     if (!lineup && !(game.playActive && !game.playOver)) return reach;
 
     Global g = game;  // the checks are made on a copy: the game is never touched
-    QuietRules quiet;
+    TrialRules trial;
     const int oc = g.manCol[m], orow = g.manRow[m];
 
     if (lineup) {
@@ -56,7 +36,7 @@ Reach reachOfSelectedMan(const Global& game) {
                 g.manCol[m] = col;
                 g.manRow[m] = row;
                 bool invalid = false;
-                VALIDATE_PLACEMENT(g, quiet, m, col, row, invalid);
+                VALIDATE_PLACEMENT(g, trial, m, col, row, invalid);
                 if (!invalid) reach.add(col, row);
             }
         }
@@ -83,7 +63,7 @@ Reach reachOfSelectedMan(const Global& game) {
             g.manRow[m] = row;
             g.squaresMoved[m] += d;
             bool invalid = false;
-            VALIDATE_MOVE(g, quiet, m, oc, orow, col, row, d, invalid);
+            VALIDATE_MOVE(g, trial, m, oc, orow, col, row, d, invalid);
             g.squaresMoved[m] -= d;
             if (!invalid && (!charged || g.squaresRemaining - d >= 0)) reach.add(col, row);
         }

@@ -40,6 +40,23 @@ public:
     virtual void pause(double seconds) = 0;
 };
 
+// The world of a check that tries moves and keeps nothing of them: refusals are judged, never
+// shown; no draw is taken (a check that asks for one gets 0 and is told there is none).
+class TrialRules : public RulesIO {
+public:
+    bool draw(double& value) override {
+        value = 0.0;
+        return false;
+    }
+    void refuse(const std::string&, const std::vector<std::string>&, double) override {}
+    bool showsRefusals() const override { return false; }
+    void warn(const std::string&, const std::vector<std::string>&, double) override {}
+    void sound(const std::string&) override {}
+    void resultSound(const std::string&) override {}
+    void playEnded(const std::string&) override {}
+    void pause(double) override {}
+};
+
 // The look-ahead's world: nothing shown, played or written. Draws are the scripted ones first
 // (a test replaying a log), then those of a private generator.
 class SilentRules : public RulesIO {
