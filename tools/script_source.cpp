@@ -270,6 +270,11 @@ std::optional<Action> ScriptSource::next() {
             platform_.note(stateLine());
             continue;
         }
+        if (keyword == "hint") {
+            if (!args.empty()) bad(number, text, "expected: hint");
+            platform_.note(computer::hintText(GLOBAL, computer::hint(GLOBAL)));
+            continue;
+        }
         Action a;
         a.scriptLine = number;
         a.source = text;

@@ -18,6 +18,11 @@
 //                           of other windows), or one character: Q F H T, 1..9 and 0 - =
 //                           for zones 10..12 on the play-call bar
 //   state                   print a state line; answers nothing
+//   hint                    print what the computer at its strongest would do next for the
+//                           side that must act, from that side's view ("Hint: run by H",
+//                           "Hint: pass to zone 7", "Hint: click 7 9 left", "Hint: throw to
+//                           14 5", "Hint: press "LABEL"", "Hint: none"); answers nothing,
+//                           records nothing and draws nothing from the game's random source
 //   computer red|yellow|both club|pro   the computer plays that side (or both) at that
 //                           strength; the script then answers only the person's windows
 //                           and bars, and each of the computer's actions shows in the

@@ -113,12 +113,17 @@ void seedComputer(std::uint64_t seed) {
     players[1].reset();
 }
 
+namespace {
+void ensureSeeded() {
+    if (seeded) return;
+    std::random_device rd;
+    baseSeed = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+    seeded = true;
+}
+}  // namespace
+
 Player& playerFor(int side) {
-    if (!seeded) {
-        std::random_device rd;
-        baseSeed = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
-        seeded = true;
-    }
+    ensureSeeded();
     const int i = side == 1 ? 0 : 1;
     const Style want = styleOfSettings();
     if (!players[i] || playerStyles[i] != want) {
@@ -126,6 +131,36 @@ Player& playerFor(int side) {
         playerStyles[i] = want;
     }
     return *players[i];
+}
+
+std::uint64_t hintSeed() {
+    ensureSeeded();
+    // Apart from the players' seeds (baseSeed * 2 and baseSeed * 2 + 1).
+    return (baseSeed * 2 + 1) ^ 0x9E3779B97F4A7C15ull;
+}
+
+std::optional<Choice> hint(const Global& g, std::uint64_t seed) {
+    const int side = sideToAct(g);
+    if (side == 0) return std::nullopt;
+    // A player afresh for each hint: the same position always gets the same hint, and the
+    // computer's own players keep their generators' courses.
+    return makePlayer(Style::Pro, seed)->next(SideView(g, side));
+}
+
+std::optional<Choice> hint(const Global& g) { return hint(g, hintSeed()); }
+
+std::string hintText(const Global& g, const std::optional<Choice>& c) {
+    if (!c) return "Hint: none";
+    if (c->press) {
+        const std::string& l = c->label;
+        if (l == "Q" || l == "F" || l == "H" || l == "T") return "Hint: run by " + l;
+        if (!l.empty() && l.size() <= 2 && l.find_first_not_of("0123456789") == std::string::npos)
+            return "Hint: pass to zone " + l;
+        return "Hint: press \"" + l + "\"";
+    }
+    if (g.pass && !c->right)
+        return "Hint: throw to " + std::to_string(c->col) + " " + std::to_string(c->row);
+    return "Hint: " + c->text();
 }
 
 const std::vector<double>& decisionTimes() { return times; }

@@ -5,7 +5,8 @@
 #pragma once
 
 #include <cstdint>
-
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "computer/player.h"
@@ -31,6 +32,19 @@ bool demonstrationEndedByItself();
 void seedComputer(std::uint64_t seed);
 // The player of a side (1 RED, 2 YELLOW) at the strength the settings name.
 Player& playerFor(int side);
+// A hint for the person: what the computer at its strongest would do next for the side that
+// must act, decided from that side's view alone (never the whole game, so no secret of the
+// other side shows in it). It is not an action: the game is left as it is, nothing is
+// recorded, and nothing is drawn from the game's random source; the hint's player has a
+// generator of its own. Empty when no side must act.
+std::optional<Choice> hint(const Global& g);
+// The same from a Pro player of the given seed (hint() seeds it from the computer's seed).
+std::optional<Choice> hint(const Global& g, std::uint64_t seed);
+// The seed hint() uses: derived from the computer's seeding, apart from its players' seeds.
+std::uint64_t hintSeed();
+// A hint as a short line: "Hint: run by H", "Hint: pass to zone 7", "Hint: throw to 14 5",
+// "Hint: click 7 9 left", "Hint: press "Click When Done"", "Hint: none".
+std::string hintText(const Global& g, const std::optional<Choice>& c);
 // Decision times of the players so far, in seconds of processor time, one per action.
 const std::vector<double>& decisionTimes();
 

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -398,6 +401,47 @@ TEST(ComputerGames, APersonAgainstTheComputerStillStartsAndArchivesHisGame) {
     EXPECT_EQ(runProgram(again), "waiting at \" Archive Game ?\"");
 }
 
+// ---- the person's hint -----------------------------------------------------------------------
+
+// The hint is the strongest player's next action from the view of the side that must act, at
+// the play call, in a turn and at a pass's target alike; it leaves the game as it was.
+TEST(ComputerHint, IsTheProPlayersNextActionFromTheSideToActsView) {
+    const std::uint64_t seed = 4711;
+    int calls = 0, turns = 0, targets = 0;
+    match::Options o;
+    o.maxPlays = 14;
+    o.beforeAction = [&](const Global& g) {
+        const bool call = g.offReady, target = g.pass, turn = g.playActive && !g.playOver && !g.pass;
+        int& seen = call ? calls : target ? targets : turn ? turns : calls;
+        if (!(call || target || turn) || seen >= 3) return;
+        ++seen;
+        const std::optional<Choice> hinted = computer::hint(g, seed);
+        ASSERT_TRUE(hinted.has_value());
+        const int side = computer::sideToAct(g);
+        EXPECT_EQ(*hinted, computer::makePlayer(Style::Pro, seed)->next(computer::SideView(g, side)))
+            << "side " << side;
+        const std::string text = computer::hintText(g, hinted);
+        if (call) {
+            ASSERT_TRUE(hinted->press);
+            EXPECT_TRUE(text.rfind("Hint: run by ", 0) == 0 || text.rfind("Hint: pass to zone ", 0) == 0)
+                << text;
+        }
+        if (target) {
+            EXPECT_FALSE(hinted->press);
+            EXPECT_EQ(text, "Hint: throw to " + std::to_string(hinted->col) + " " + std::to_string(hinted->row));
+        }
+    };
+    for (int game = 0; game < 6 && (calls < 3 || turns < 3 || targets < 1); ++game)
+        match::playGame(Style::Club, Style::Club, 300 + game, game % 2 == 0, o, nullptr);
+    EXPECT_GE(calls, 3);
+    EXPECT_GE(turns, 3);
+    EXPECT_GE(targets, 1);
+    // Nobody must act: no hint.
+    Global over = startingGame();
+    over.gameOver = true;
+    EXPECT_EQ(computer::hintText(over, computer::hint(over, seed)), "Hint: none");
+}
+
 std::vector<std::string> runScript(const std::string& script, int exitCode = 0) {
     test::TempDir dir;
     {
@@ -410,6 +454,77 @@ std::vector<std::string> runScript(const std::string& script, int exitCode = 0) 
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
+}
+
+// Every file under the current folder, by its path.
+std::map<std::string, std::string> allFiles() {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
+        if (e.is_regular_file()) out[e.path().generic_string()] = test::readFile(e.path().string());
+    return out;
+}
+
+// A person against the computer, asking for a hint at every wait or at none: the same game,
+// the same files byte for byte, the same draws of the game's random source.
+TEST(ComputerHint, LeavesNoTraceInTheGamesFilesOrDraws) {
+    struct Run {
+        std::map<std::string, std::string> files;
+        std::vector<double> draws;
+        int hints = 0;
+    };
+    auto play = [](bool hints) {
+        Run r;
+        test::TempDir dir;
+        writeSettings("Person", "Computer", "Pro");
+        computer::seedComputer(31);
+        headless::HeadlessPlatform platform;
+        platform.keepTranscript = false;
+        platform.canvas().recording = false;
+        if (hints)
+            platform.onWait = [&r] {
+                const std::string text = computer::hintText(GLOBAL, computer::hint(GLOBAL));
+                r.hints += text != "Hint: none";
+            };
+        selfplay::PlayerOptions o;
+        o.seed = 500;
+        o.gameName = "hinted";
+        const selfplay::GameRun run = selfplay::playGame(platform, o);
+        EXPECT_TRUE(run.quit) << run.waitingAt;
+        r.files = allFiles();
+
+        r.draws = platform.draws;
+        fieldPlayer = nullptr;
+        return r;
+    };
+    const Run plain = play(false), hinted = play(true);
+    EXPECT_GT(hinted.hints, 20);
+    EXPECT_GT(plain.draws.size(), 50u);
+    EXPECT_TRUE(plain.files.count("./archived games/hinted_game.txt"));
+    EXPECT_EQ(plain.draws, hinted.draws);
+    ASSERT_EQ(plain.files.size(), hinted.files.size());
+    for (const auto& [path, text] : plain.files) {
+        ASSERT_TRUE(hinted.files.count(path)) << path;
+        EXPECT_EQ(selfplay::firstDifference(text, hinted.files.at(path)), "") << path;
+    }
+}
+
+// The script line prints the hint and answers nothing: the wait goes on to the next line.
+TEST(ComputerHint, TheScriptLinePrintsTheHint) {
+    const std::vector<std::string> t = runScript(
+        "seed 7\nautook on\ncomputer yellow pro\ncomputer seed 5\npress \"Play a New Game\"\n"
+        "press \"Start the Scrimmage\"\nhint\npress \"Then Click Here to CALL THE PLAY\"\nhint\nhint\n"
+        "press \"EXIT\"\n", 0);
+    std::vector<std::string> hints;
+    for (const std::string& l : t)
+        if (l.rfind("Hint: ", 0) == 0) hints.push_back(l);
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_EQ(hints[0].rfind("Hint: press \"", 0) == 0 || hints[0].rfind("Hint: click ", 0) == 0, true) << hints[0];
+    EXPECT_TRUE(hints[1].rfind("Hint: run by ", 0) == 0 || hints[1].rfind("Hint: pass to zone ", 0) == 0)
+        << hints[1];
+    EXPECT_EQ(hints[1], hints[2]);  // the same position, the same hint
+    const std::vector<std::string> bad = runScript("hint now\n", 2);
+    ASSERT_FALSE(bad.empty());
+    EXPECT_EQ(bad.back().rfind("error: line 1", 0), 0u) << bad.back();
 }
 
 TEST(ComputerGames, TheScriptShowsEachComputerActionBeforeWhatItCaused) {
