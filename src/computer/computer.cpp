@@ -94,7 +94,20 @@ bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, 
 
 }  // namespace
 
-void installComputerSide() { fieldPlayer = takeEvent; }
+void installComputerSide() {
+    fieldPlayer = takeEvent;
+    hintGiver = [] {
+        const Global& g = GLOBAL;
+        const std::optional<Choice> c = hint(g);
+        FieldHint h;
+        h.text = hintText(g, c);
+        if (c && !c->press) {
+            h.col = c->col;
+            h.row = c->row;
+        }
+        return h;
+    };
+}
 
 bool playsBothSides(const Global& g) { return g.redComputer && g.yellowComputer; }
 

@@ -51,14 +51,58 @@ bool onFieldClick(int x, int y, int button) {
 // the end of the play (the next lineup).
 std::string lastContact;
 
+// The hint drawn over the field: a ring on the hinted square and the line below the field.
+// The bar keeps waiting; the next event's redraw takes it away.
+bool showHint() {
+    const Global& g = GLOBAL;
+    const FieldHint h = hintGiver();
+    Canvas& c = platform().fieldCanvas();
+    if (h.col > 0 || h.row > 0) {
+        const int sq = g.squareSize;
+        const int x = h.col <= 0 ? g.fieldLeft - sq / 2
+                      : h.col >= 21 ? g.fieldRight + sq / 2
+                                    : g.fieldLeft + (h.col - 1) * sq + sq / 2;
+        const int y = g.fieldTop + (h.row - 1) * sq + sq / 2;
+        c.setLineWidth(3);
+        c.outlineEllipse(x, y, sq / 2 + 2, sq / 2 + 2, g.colourZoneLine);
+        c.setLineWidth(1);
+    }
+    FontSpec f;
+    f.face = "verdana";
+    f.height = g.messageFontHeight;
+    f.width = g.messageFontWidth;
+    c.text(g.messageX, g.messageY, h.text, f, g.colourZoneLine);
+    c.makeVisible();
+    return false;
+}
+
+// The person may ask for a hint where a side must act (lineups, the play call, the turns and
+// a pass's target), in a live game with a computer side.
+bool hintOffered() {
+    const Global& g = GLOBAL;
+    if (!hintGiver || g.replayMode || !(g.redComputer || g.yellowComputer)) return false;
+    return g.setOffense || g.offReady || g.setDefense || (g.playActive && !g.playOver);
+}
+
 // The situation in words and the last contact, below the bar's controls; then the wait.
 void waitOnBar(Bar& b) {
     std::string line = situationText();
     if (!lastContact.empty()) line += "      " + lastContact;
     b.note(line, GLOBAL.colourLightGrey);
-    // The computer side takes the event when its side must act; else the person does.
-    if (!(fieldPlayer && fieldPlayer(b.items, onFieldClick)))
+    // The computer side takes the event when its side must act; else the person does, with
+    // "Hint" before EXIT where one is offered.
+    if (!(fieldPlayer && fieldPlayer(b.items, onFieldClick))) {
+        if (hintOffered()) {
+            auto at = b.items.begin();
+            while (at != b.items.end() && !(at->kind == Item::Kind::Button && at->text == "EXIT")) ++at;
+            Item hint;
+            hint.kind = Item::Kind::Button;
+            hint.text = "Hint";
+            hint.callback = showHint;
+            b.items.insert(at, std::move(hint));
+        }
         platform().fieldEvent(b.items, onFieldClick);
+    }
     noteStateBeforeEvent();
 }
 
@@ -313,6 +357,7 @@ void replayStep() {
 }  // namespace
 
 FieldPlayer fieldPlayer;
+HintGiver hintGiver;
 
 void setBarActions(BarActions a) { actions() = std::move(a); }
 

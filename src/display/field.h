@@ -18,6 +18,16 @@ using FieldPlayer = std::function<bool(const std::vector<Item>& bar,
                                        const std::function<bool(int x, int y, int button)>& onMouse)>;
 extern FieldPlayer fieldPlayer;
 
+// A hint for the person at the live bar, from whoever can give one (the computer side): the
+// line to show and the square of the hinted click (col 0 and row 0: none). It is shown, never
+// done, and taken back by the next click or key. Empty: no "Hint" button.
+struct FieldHint {
+    std::string text;
+    int col = 0, row = 0;
+};
+using HintGiver = std::function<FieldHint()>;
+extern HintGiver hintGiver;
+
 // What the bars' buttons do. The program hands its callbacks over before its first bar; a
 // callback returns true to close the bar.
 struct BarActions {

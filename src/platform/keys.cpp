@@ -35,6 +35,8 @@ std::string labelForKey(char key) {
             return "11";
         case '=':
             return "12";
+        case '?':
+            return "Hint";
         default:
             break;
     }

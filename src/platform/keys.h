@@ -4,6 +4,7 @@
 //
 //   Q F H T            the play-call buttons of the same letter (either case)
 //   1 .. 9, 0, -, =    the pass zones 1 .. 9, 10, 11, 12: the twelve keys of the number row
+//   ?                  the person's "Hint" button on the live bar
 //   Enter              the window's or bar's default button; or its only button, whatever
 //                      its label
 //   Escape             in a window (never in a bar): the one button that leaves it without
@@ -27,7 +28,8 @@ struct KeyButton {
 // The buttons of a window or bar, in order.
 std::vector<KeyButton> keyButtons(const std::vector<Item>& items);
 
-// The label a character key stands for ("Q", "10" for '0', "12" for '='), or "" for none.
+// The label a character key stands for ("Q", "10" for '0', "12" for '=', "Hint" for '?'), or
+// "" for none.
 std::string labelForKey(char key);
 
 // The index (into buttons) of the button the key presses, or -1. key is "Enter" or a single

@@ -442,6 +442,52 @@ TEST(ComputerHint, IsTheProPlayersNextActionFromTheSideToActsView) {
     EXPECT_EQ(computer::hintText(over, computer::hint(over, seed)), "Hint: none");
 }
 
+bool shownOnCanvas(headless::HeadlessPlatform& p, const std::string& prefix) {
+    for (const headless::DrawCall& c : p.canvas().calls)
+        if (c.op == headless::DrawCall::Op::Text && c.text.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// "Hint" (or '?') on the person's bars against the computer, drawn below the field and done by
+// nobody; never on the computer's bars, nor in a game of two persons.
+TEST(ComputerHint, TheButtonIsOnThePersonsBarOnly) {
+    test::TempDir dir;
+    writeSettings("Person", "Computer", "Pro");
+    computer::seedComputer(5);
+    headless::HeadlessPlatform platform;
+    platform.seed(7);
+    for (const char* b : {"Play a New Game", "Start the Scrimmage", "Hint"}) platform.press(b);
+    platform.press("Then Click Here to CALL THE PLAY");
+    platform.key("?");
+    platform.press("H");
+    const std::string end = runProgram(platform);
+    ASSERT_EQ(end.rfind("waiting at", 0), 0u) << end;
+    int personBars = 0;
+    for (const auto& w : platform.windows) {
+        if (!w.isBar) continue;
+        ++personBars;
+        ASSERT_GE(w.buttons.size(), 2u);
+        EXPECT_EQ(w.buttons[w.buttons.size() - 2], "Hint") << w.prompt;
+        EXPECT_EQ(w.buttons.back(), "EXIT") << w.prompt;
+    }
+    EXPECT_GE(personBars, 3);  // the lineup, the play call, the first turn
+    EXPECT_FALSE(platform.holds.empty());  // the computer's defense lined up
+    for (const auto& h : platform.holds) EXPECT_FALSE(has(h.shown.buttons, "Hint")) << h.shown.prompt;
+    EXPECT_TRUE(shownOnCanvas(platform, "Hint: press \"Then Click Here to CALL THE PLAY\""));
+    EXPECT_TRUE(shownOnCanvas(platform, "Hint: run by ") || shownOnCanvas(platform, "Hint: pass to zone "));
+
+    // Two persons: no hint.
+    test::TempDir other;
+    writeSettings("Person", "Person", "Pro");
+    headless::HeadlessPlatform persons;
+    persons.seed(7);
+    for (const char* b : {"Play a New Game", "Start the Scrimmage", "Hint"}) persons.press(b);
+    EXPECT_NE(runProgram(persons).find("Hint"), std::string::npos);  // the press found no button
+    for (const auto& w : persons.windows) EXPECT_FALSE(has(w.buttons, "Hint")) << w.prompt;
+    fieldPlayer = nullptr;
+    hintGiver = nullptr;
+}
+
 std::vector<std::string> runScript(const std::string& script, int exitCode = 0) {
     test::TempDir dir;
     {

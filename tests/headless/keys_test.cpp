@@ -15,10 +15,11 @@ struct KeyCase {
 
 class KeyToLabel : public ::testing::TestWithParam<KeyCase> {};
 
-// The play-call bar's buttons in the order the bar shows them.
+// The play-call bar's buttons in the order the bar shows them (a person's, against the computer).
 std::vector<KeyButton> playCallBar() {
     std::vector<KeyButton> b = {{"RULES"}, {"Men"}, {"Q"}, {"F"}, {"H"}, {"T"}};
     for (int n = 1; n <= 12; ++n) b.push_back({std::to_string(n)});
+    b.push_back({"Hint"});
     b.push_back({"EXIT"});
     return b;
 }
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     PlayCallBar, KeyToLabel,
     ::testing::Values(KeyCase{"Q", "Q"}, KeyCase{"q", "Q"}, KeyCase{"f", "F"}, KeyCase{"H", "H"},
                       KeyCase{"t", "T"}, KeyCase{"1", "1"}, KeyCase{"2", "2"}, KeyCase{"9", "9"},
-                      KeyCase{"0", "10"}, KeyCase{"-", "11"}, KeyCase{"=", "12"},
+                      KeyCase{"0", "10"}, KeyCase{"-", "11"}, KeyCase{"=", "12"}, KeyCase{"?", "Hint"},
                       KeyCase{"E", ""}, KeyCase{"x", ""}, KeyCase{" ", ""}, KeyCase{"Enter", ""},
                       KeyCase{"12", ""}, KeyCase{"", ""}),
     [](const auto& info) {
