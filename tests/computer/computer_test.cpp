@@ -526,9 +526,11 @@ TEST(ComputerHint, LeavesNoTraceInTheGamesFilesOrDraws) {
         headless::HeadlessPlatform platform;
         platform.keepTranscript = false;
         platform.canvas().recording = false;
+        // What the script's hint line prints and what the Hint button draws.
         if (hints)
             platform.onWait = [&r] {
                 const std::string text = computer::hintText(GLOBAL, computer::hint(GLOBAL));
+                EXPECT_EQ(hintGiver().text, text);
                 r.hints += text != "Hint: none";
             };
         selfplay::PlayerOptions o;
@@ -537,9 +539,16 @@ TEST(ComputerHint, LeavesNoTraceInTheGamesFilesOrDraws) {
         const selfplay::GameRun run = selfplay::playGame(platform, o);
         EXPECT_TRUE(run.quit) << run.waitingAt;
         r.files = allFiles();
-
         r.draws = platform.draws;
         fieldPlayer = nullptr;
+        if (hints) {
+            // Its replay, every play shown: no Hint anywhere.
+            headless::HeadlessPlatform replayer;
+            replayer.canvas().recording = false;
+            EXPECT_TRUE(selfplay::replayArchivedGame(replayer, "hinted", 1, 100000));
+            EXPECT_FALSE(replayer.windows.empty());
+            for (const auto& w : replayer.windows) EXPECT_FALSE(has(w.buttons, "Hint")) << w.prompt << w.caption;
+        }
         return r;
     };
     const Run plain = play(false), hinted = play(true);
