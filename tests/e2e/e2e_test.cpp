@@ -470,8 +470,9 @@ TEST_F(RealProgram, APersonPlaysAWholePlayAgainstTheComputer) {
     auto ready = boxes(lineup, 143, 205, 128, 984, H);
     ASSERT_EQ(ready.size(), 1u);
     click(ready[0].cx(), ready[0].cy());
-    // The call bar: Q F H T and the zones 1 to 12 are the light plain buttons, in this order.
-    QImage callBar = waitFor("call-bar", [&](const QImage& img) { return boxes(img, 249, 249, 249, 984, H, 10).size() >= 16; });
+    // The call bar: Q F H T, the zones 1 to 12 and, against the computer, Hint are the light
+    // plain buttons, in this order.
+    QImage callBar = waitFor("call-bar", [&](const QImage& img) { return boxes(img, 249, 249, 249, 984, H, 10).size() >= 17; });
     auto plain = boxes(callBar, 249, 249, 249, 984, H, 10);
     // One button may show as two boxes (the pointer over it shades its face): one per column.
     plain.erase(std::unique(plain.begin(), plain.end(),
@@ -479,7 +480,7 @@ TEST_F(RealProgram, APersonPlaysAWholePlayAgainstTheComputer) {
                 plain.end());
     std::string dims;
     for (const Rect& r : plain) dims += " " + std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" + std::to_string(r.x2) + "," + std::to_string(r.y2);
-    ASSERT_EQ(plain.size(), 16u) << dims;
+    ASSERT_EQ(plain.size(), 17u) << dims;
     // A pass to the far corner of the zones beyond reach: nobody gets there in two turns of one
     // square each, so the pass falls incomplete.
     const int zone = eastward ? 10 : 1;
