@@ -45,7 +45,9 @@ void carrierArea(Global& g) {
     GLOBAL = keep;
 }
 
-bool timed(computer::Style s) { return s == computer::Style::Club || s == computer::Style::Pro; }
+bool timed(computer::Style s) {
+    return s == computer::Style::Club || s == computer::Style::Pro || s == computer::Style::AllPro;
+}
 
 }  // namespace
 

@@ -182,7 +182,7 @@ bool ScriptSource::configure(int number, const std::string& text) {
         }
         Global& g = deferredPlayers_ ? deferred_ : GLOBAL;
         const char* usage =
-            "expected: computer red|yellow|both club|pro, computer off, computer seed N, or "
+            "expected: computer red|yellow|both club|pro|allpro, computer off, computer seed N, or "
             "computer pause SECONDS";
         if (args.size() == 1 && args[0] == "off") {
             g.redComputer = g.yellowComputer = false;
@@ -203,11 +203,11 @@ bool ScriptSource::configure(int number, const std::string& text) {
             return true;
         }
         if ((args[0] != "red" && args[0] != "yellow" && args[0] != "both") ||
-            (args[1] != "club" && args[1] != "pro"))
+            (args[1] != "club" && args[1] != "pro" && args[1] != "allpro"))
             bad(number, text, usage);
         if (args[0] != "yellow") g.redComputer = true;
         if (args[0] != "red") g.yellowComputer = true;
-        g.computerStrength = args[1] == "club" ? "Club" : "Pro";
+        g.computerStrength = args[1] == "club" ? "Club" : args[1] == "allpro" ? "All-Pro" : "Pro";
         return true;
     }
     if (keyword == "settings") {

@@ -23,8 +23,8 @@
 //                           "Hint: pass to zone 7", "Hint: click 7 9 left", "Hint: throw to
 //                           14 5", "Hint: press "LABEL"", "Hint: none"); answers nothing,
 //                           records nothing and draws nothing from the game's random source
-//   computer red|yellow|both club|pro   the computer plays that side (or both) at that
-//                           strength; the script then answers only the person's windows
+//   computer red|yellow|both club|pro|allpro
+//                           the computer plays that side (or both) at that strength; the script then answers only the person's windows
 //                           and bars, and each of the computer's actions shows in the
 //                           transcript as a line of its own before what it caused:
 //                           computer> press "Click When Done"   computer> click 7 9 left

@@ -17,7 +17,10 @@ std::unique_ptr<Player> players[2];
 Style playerStyles[2] = {Style::Pro, Style::Pro};
 std::vector<double> times;
 
-Style styleOfSettings() { return rtrim(GLOBAL.computerStrength) == "Club" ? Style::Club : Style::Pro; }
+Style styleOfSettings() {
+    const std::string level = rtrim(GLOBAL.computerStrength);
+    return level == "Club" ? Style::Club : level == "All-Pro" ? Style::AllPro : Style::Pro;
+}
 
 const Item* buttonLabelled(const std::vector<Item>& bar, const std::string& label) {
     for (const Item& it : bar)
@@ -157,7 +160,7 @@ std::optional<Choice> hint(const Global& g, std::uint64_t seed) {
     if (side == 0) return std::nullopt;
     // A player afresh for each hint: the same position always gets the same hint, and the
     // computer's own players keep their generators' courses.
-    return makePlayer(Style::Pro, seed)->next(SideView(g, side));
+    return makePlayer(Style::AllPro, seed)->next(SideView(g, side));
 }
 
 std::optional<Choice> hint(const Global& g) { return hint(g, hintSeed()); }

@@ -38,7 +38,7 @@ Player& playerFor(int side);
 // recorded, and nothing is drawn from the game's random source; the hint's player has a
 // generator of its own. Empty when no side must act.
 std::optional<Choice> hint(const Global& g);
-// The same from a Pro player of the given seed (hint() seeds it from the computer's seed).
+// The same from an All-Pro player of the given seed (hint() seeds it from the computer's seed).
 std::optional<Choice> hint(const Global& g, std::uint64_t seed);
 // The seed hint() uses: derived from the computer's seeding, apart from its players' seeds.
 std::uint64_t hintSeed();

@@ -65,7 +65,7 @@ CallGuess guessCall(const SideView& v, std::mt19937_64& rng) {
 }
 
 Choice Brain::offenseCall(const Global& v) {
-    if (style_ == Style::Pro) {
+    if (style_ == Style::Pro || style_ == Style::AllPro) {
         // Measured on many games: the halfback and the tailback, the fastest backs, gain most;
         // the quarterback, the fullback and the passes less.
         const bool h = ballCarrierEligible(v, offenseMan(v, 10)), t = ballCarrierEligible(v, offenseMan(v, 11));

@@ -15,6 +15,7 @@ Style styleNamed(const std::string& name, bool& ok) {
     if (name == "greedy") return Style::Greedy;
     if (name == "club") return Style::Club;
     if (name == "pro") return Style::Pro;
+    if (name == "allpro") return Style::AllPro;
     ok = false;
     return Style::Pro;
 }
@@ -25,6 +26,7 @@ const char* styleName(Style s) {
         case Style::Greedy: return "greedy";
         case Style::Club: return "club";
         case Style::Pro: return "pro";
+        case Style::AllPro: return "allpro";
     }
     return "?";
 }

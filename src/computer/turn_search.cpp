@@ -13,6 +13,7 @@ SearchLimits limitsFor(Style s) {
         case Style::Greedy: return {1, 1, 4000};
         case Style::Club: return {1, 1, 4000, 1, false};
         case Style::Pro: return {3, 3, 6000, 5, true};
+        case Style::AllPro: return {4, 8, 12000, 10, true};
     }
     return {};
 }
@@ -41,7 +42,7 @@ double replyWorth(const Global& s0, bool red, std::uint64_t seed) {
 double Brain::score(const Global& s, bool red) const {
     // A run whose carrier the defense cannot see: the worth over every back who may carry,
     // the fast ones likelier.
-    if (style_ != Style::Pro || !carrierGuessed_ || !s.runPlay || s.playOver || s.gameOver ||
+    if ((style_ != Style::Pro && style_ != Style::AllPro) || !carrierGuessed_ || !s.runPlay || s.playOver || s.gameOver ||
         s.manWithBall == 0 || !isOffense(s, s.manWithBall) || positionOf(s.manWithBall) < 8)
         return evaluate(s, red);
     double sum = 0, weights = 0;

@@ -26,7 +26,8 @@ void SETTINGS_WINDOW() {
     bool moves = showMoves();
     int minS = g.minSquares, maxS = g.maxSquares;
     int red = g.redComputer ? 2 : 1, yellow = g.yellowComputer ? 2 : 1;
-    int strength = g.computerStrength == "Club" ? 1 : 2;
+    const std::string level0 = rtrim(g.computerStrength);
+    int strength = level0 == "Club" ? 1 : level0 == "All-Pro" ? 3 : 2;
     std::string pause = movePauseText(g.movePause);
     bool escaped = false;  // Escape leaves the settings as they were, unsaved
 
@@ -77,7 +78,7 @@ void SETTINGS_WINDOW() {
         yellowWho.radioVar = &yellow;
         items.newLine().text("Computer Strength:   ");
         Item& level = items.add(Item::Kind::RadioGroup);
-        level.options = {"Club", "Pro"};
+        level.options = {"Club", "Pro", "All-Pro"};
         level.radioVar = &strength;
         items.newLine().text("Computer's Pause Between Moves (seconds) ");
         items.textField(&pause, 5, false, 8);
@@ -99,7 +100,7 @@ void SETTINGS_WINDOW() {
     g.muteSound = mute;
     g.redComputer = red == 2;
     g.yellowComputer = yellow == 2;
-    g.computerStrength = strength == 1 ? "Club" : "Pro";
+    g.computerStrength = strength == 1 ? "Club" : strength == 3 ? "All-Pro" : "Pro";
     parseMovePause(pause, g.movePause);  // a pause that is no number keeps the old one
     setHighContrast(contrast);
     setShowMoves(moves);

@@ -87,7 +87,7 @@ bool readPlayers(Players& p) {
     if (!readPlayer(*red, "Red Player", p.redComputer)) return false;
     if (!readPlayer(*yellow, "Yellow Player", p.yellowComputer)) return false;
     p.strength = rtrim(columns(*level, VALUE_COL, 8));
-    if (p.strength != "Club" && p.strength != "Pro") return false;
+    if (p.strength != "Club" && p.strength != "Pro" && p.strength != "All-Pro") return false;
     return parseMovePause(columns(*pause, VALUE_COL, 6), p.movePause);
 }
 

@@ -418,7 +418,7 @@ TEST(ComputerHint, IsTheProPlayersNextActionFromTheSideToActsView) {
         const std::optional<Choice> hinted = computer::hint(g, seed);
         ASSERT_TRUE(hinted.has_value());
         const int side = computer::sideToAct(g);
-        EXPECT_EQ(*hinted, computer::makePlayer(Style::Pro, seed)->next(computer::SideView(g, side)))
+        EXPECT_EQ(*hinted, computer::makePlayer(Style::AllPro, seed)->next(computer::SideView(g, side)))
             << "side " << side;
         const std::string text = computer::hintText(g, hinted);
         if (call) {

@@ -58,6 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Red Player      Computer\nYellow Player   Computer\nComputer Level  Pro\n"
                     "Move Pause        0.00\n",
                     true, true, "Pro", 0.0},
+        PlayersCase{"the strongest level",
+                    "Red Player      Person\nYellow Player   Computer\nComputer Level  All-Pro\n"
+                    "Move Pause        0.40\n",
+                    false, true, "All-Pro", 0.4},
+        PlayersCase{"a level no program knows",
+                    "Red Player      Person\nYellow Player   Computer\nComputer Level  Legend\n"
+                    "Move Pause        0.40\n",
+                    false, false, "Pro", 0.4},
         PlayersCase{"a damaged player line",
                     "Red Player      Robot\nYellow Player   Computer\nComputer Level  Club\n"
                     "Move Pause        0.25\n",

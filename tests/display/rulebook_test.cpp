@@ -315,7 +315,7 @@ TEST_F(RuleBookTest, APageTellsOfTheComputerThePlayByPlayAndThePicture) {
     std::snprintf(pause, sizeof pause, "(%.1f seconds unless changed)", GLOBAL.movePause);
     for (const std::string& said :
          {std::string("\"RED Computer\""), std::string("\"YELLOW Computer\""), std::string("\"Club\""),
-          std::string("\"Pro\""), std::string("\"Computer's Pause Between Moves\""), std::string(pause),
+          std::string("\"Pro\""), std::string("\"All-Pro\""), std::string("\"Computer's Pause Between Moves\""), std::string(pause),
           std::string("EXIT stops it"), std::string("\"Play-by-Play\" in the archive window"),
           std::string("\"Save as Text\""), std::string("\"archived games/NAME play-by-play.txt\""),
           std::string("\"Save Picture\""), std::string("\"archived games/NAME drive chart.png\""),
