@@ -272,7 +272,7 @@ std::optional<Action> ScriptSource::next() {
         }
         if (keyword == "hint") {
             if (!args.empty()) bad(number, text, "expected: hint");
-            platform_.note(computer::hintText(GLOBAL, computer::hint(GLOBAL)));
+            platform_.note(computer::wholeHint(GLOBAL).text);
             continue;
         }
         Action a;

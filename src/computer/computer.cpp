@@ -3,7 +3,9 @@
 #include <memory>
 #include <random>
 
+#include "computer/moves.h"
 #include "display/field.h"
+#include "rules/rules_io.h"
 #include "records/lines.h"
 #include "state/global.h"
 
@@ -101,13 +103,14 @@ void installComputerSide() {
     fieldPlayer = takeEvent;
     hintGiver = [] {
         const Global& g = GLOBAL;
-        const std::optional<Choice> c = hint(g);
+        const WholeHint whole = wholeHint(g);
         FieldHint h;
-        h.text = hintText(g, c);
-        if (c && !c->press) {
-            h.col = c->col;
-            h.row = c->row;
+        h.text = whole.text;
+        if (whole.choice && !whole.choice->press) {
+            h.col = whole.choice->col;
+            h.row = whole.choice->row;
         }
+        h.path = whole.path;
         return h;
     };
 }
@@ -178,6 +181,45 @@ std::string hintText(const Global& g, const std::optional<Choice>& c) {
         return "Hint: throw to " + std::to_string(c->col) + " " + std::to_string(c->row);
     return "Hint: " + c->text();
 }
+
+WholeHint wholeHint(const Global& g, std::uint64_t seed) {
+    WholeHint h;
+    const int side = sideToAct(g);
+    if (side != 0) {
+        // One player gives the first action and goes on with the move, as it would have played.
+        const std::unique_ptr<Player> player = makePlayer(Style::AllPro, seed);
+        const SideView view(g, side);
+        h.choice = player->next(view);
+        if (!h.choice->press && !g.pass) {
+            Global w = view.world(CallGuess{});
+            SilentRules io(seed);
+            Choice c = *h.choice;
+            const int man = c.right ? manOn(w, c.col, c.row) : w.selectedMan;
+            const int turn = w.turnNo;
+            const bool lineup = !w.playActive;
+            for (int n = 0; man != 0 && n < 40; ++n) {
+                if (!applyChoice(w, io, c, false)) break;
+                if (!c.right) h.path.emplace_back(w.manCol[man], w.manRow[man]);
+                if (w.playOver || w.gameOver || w.playActive == lineup || w.turnNo != turn ||
+                    sideToAct(w) != side)
+                    break;
+                c = player->next(SideView(w, side));
+                if (c.press || c.right || w.selectedMan != man) break;
+            }
+        }
+    }
+    h.text = hintText(g, h.choice);
+    if (h.choice && !h.choice->press && !h.path.empty()) {
+        const Choice& c = *h.choice;
+        h.text = c.right ? "Hint: move the man on " + std::to_string(c.col) + " " + std::to_string(c.row) + " to "
+                         : std::string("Hint: move the picked man to ");
+        for (std::size_t i = 0; i < h.path.size(); ++i)
+            h.text += (i ? ", " : "") + std::to_string(h.path[i].first) + " " + std::to_string(h.path[i].second);
+    }
+    return h;
+}
+
+WholeHint wholeHint(const Global& g) { return wholeHint(g, hintSeed()); }
 
 const std::vector<double>& decisionTimes() { return times; }
 

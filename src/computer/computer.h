@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "computer/player.h"
@@ -45,6 +46,17 @@ std::uint64_t hintSeed();
 // A hint as a short line: "Hint: run by H", "Hint: pass to zone 7", "Hint: throw to 14 5",
 // "Hint: click 7 9 left", "Hint: press "Click When Done"", "Hint: none".
 std::string hintText(const Global& g, const std::optional<Choice>& c);
+// A hint whole: the next action, and when it picks a man (or moves the one picked) in a lineup
+// or a turn, the squares his move goes to, as the hint's player goes on to play it on a copy
+// of the side's view (never the game). text: hintText's line, or "Hint: move the man on 7 9
+// to 9 9, 12 9" for a man's move.
+struct WholeHint {
+    std::optional<Choice> choice;
+    std::vector<std::pair<int, int>> path;  // (col, row) after each click of the move
+    std::string text;
+};
+WholeHint wholeHint(const Global& g, std::uint64_t seed);
+WholeHint wholeHint(const Global& g);
 // Decision times of the players so far, in seconds of processor time, one per action.
 const std::vector<double>& decisionTimes();
 

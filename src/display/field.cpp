@@ -57,14 +57,26 @@ bool showHint() {
     const Global& g = GLOBAL;
     const FieldHint h = hintGiver();
     Canvas& c = platform().fieldCanvas();
+    const int sq = g.squareSize;
+    auto centreX = [&g, sq](int col) {
+        return col <= 0 ? g.fieldLeft - sq / 2
+               : col >= 21 ? g.fieldRight + sq / 2
+                           : g.fieldLeft + (col - 1) * sq + sq / 2;
+    };
+    auto centreY = [&g, sq](int row) { return g.fieldTop + (row - 1) * sq + sq / 2; };
     if (h.col > 0 || h.row > 0) {
-        const int sq = g.squareSize;
-        const int x = h.col <= 0 ? g.fieldLeft - sq / 2
-                      : h.col >= 21 ? g.fieldRight + sq / 2
-                                    : g.fieldLeft + (h.col - 1) * sq + sq / 2;
-        const int y = g.fieldTop + (h.row - 1) * sq + sq / 2;
+        // The man (or the square) ringed; his move drawn as a line through its squares, each
+        // square it stops on marked with a smaller ring.
+        int x = centreX(h.col), y = centreY(h.row);
         c.setLineWidth(3);
         c.outlineEllipse(x, y, sq / 2 + 2, sq / 2 + 2, g.colourZoneLine);
+        for (const auto& [col, row] : h.path) {
+            const int nx = centreX(col), ny = centreY(row);
+            if (nx != x || ny != y) c.line(x, y, nx, ny, 3, g.colourZoneLine);
+            c.outlineEllipse(nx, ny, sq / 4, sq / 4, g.colourZoneLine);
+            x = nx;
+            y = ny;
+        }
         c.setLineWidth(1);
     }
     FontSpec f;

@@ -24,6 +24,8 @@ extern FieldPlayer fieldPlayer;
 struct FieldHint {
     std::string text;
     int col = 0, row = 0;
+    // The squares the hinted man's move goes to, in order (none: a single click or a button).
+    std::vector<std::pair<int, int>> path;
 };
 using HintGiver = std::function<FieldHint()>;
 extern HintGiver hintGiver;

@@ -529,9 +529,15 @@ TEST(ComputerHint, LeavesNoTraceInTheGamesFilesOrDraws) {
         // What the script's hint line prints and what the Hint button draws.
         if (hints)
             platform.onWait = [&r] {
-                const std::string text = computer::hintText(GLOBAL, computer::hint(GLOBAL));
-                EXPECT_EQ(hintGiver().text, text);
-                r.hints += text != "Hint: none";
+                const FieldHint shown = hintGiver();
+                r.hints += shown.text != "Hint: none";
+                // What the script's line says is what is drawn (asked now and then: a hint
+                // is a whole look-ahead).
+                if (r.hints % 4 == 1) {
+                    const computer::WholeHint said = computer::wholeHint(GLOBAL);
+                    EXPECT_EQ(shown.text, said.text);
+                    EXPECT_EQ(shown.path, said.path);
+                }
             };
         selfplay::PlayerOptions o;
         o.seed = 500;
@@ -573,7 +579,9 @@ TEST(ComputerHint, TheScriptLinePrintsTheHint) {
     for (const std::string& l : t)
         if (l.rfind("Hint: ", 0) == 0) hints.push_back(l);
     ASSERT_EQ(hints.size(), 3u);
-    EXPECT_EQ(hints[0].rfind("Hint: press \"", 0) == 0 || hints[0].rfind("Hint: click ", 0) == 0, true) << hints[0];
+    EXPECT_TRUE(hints[0].rfind("Hint: press \"", 0) == 0 || hints[0].rfind("Hint: click ", 0) == 0 ||
+                hints[0].rfind("Hint: move the man on ", 0) == 0)
+        << hints[0];
     EXPECT_TRUE(hints[1].rfind("Hint: run by ", 0) == 0 || hints[1].rfind("Hint: pass to zone ", 0) == 0)
         << hints[1];
     EXPECT_EQ(hints[1], hints[2]);  // the same position, the same hint

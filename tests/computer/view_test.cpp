@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "computer/computer.h"
 #include "computer/player.h"
 #include "computer/view.h"
 #include "match.h"
@@ -187,6 +188,37 @@ TEST_P(FairPlayers, TheDefenseActsTheSameForEveryCallTheScreenAllows) {
 INSTANTIATE_TEST_SUITE_P(Strengths, FairPlayers,
                          ::testing::Values(Style::Club, Style::Pro, Style::Greedy, Style::Random),
                          [](const auto& info) { return std::string(computer::styleName(info.param)); });
+
+// A hint for the defending person, drawn whole (the man and the squares of his move), is the
+// same for every call the screen allows: the move is played on a copy of the view, never on
+// the game.
+TEST_F(Fairness, TheDefensesWholeHintIsTheSameForEveryCallTheScreenAllows) {
+    int compared = 0, moves = 0;
+    for (std::size_t i = 0; i < positions().size() && moves < 6; i += 7) {
+        const Global& g = positions()[i];
+        if (!g.playActive) continue;
+        const computer::WholeHint real = computer::wholeHint(g, 77 + i);
+        if (real.path.empty()) continue;
+        ++moves;
+        // A man's move: the line tells where he goes, square by square.
+        const std::pair<int, int> last = real.path.back();
+        EXPECT_NE(real.text.find(std::to_string(last.first) + " " + std::to_string(last.second)),
+                  std::string::npos)
+            << real.text;
+        EXPECT_EQ(real.text.rfind("Hint: move ", 0), 0u) << real.text;
+        const auto calls = consistentCalls(g);
+        // The first and the last of the calls: a run and a pass where both may be on.
+        for (std::size_t c : {std::size_t{0}, calls.size() - 1}) {
+            if (c >= calls.size()) continue;
+            const computer::WholeHint other = computer::wholeHint(calls[c].second, 77 + i);
+            EXPECT_EQ(other.text, real.text) << calls[c].first;
+            EXPECT_EQ(other.path, real.path) << calls[c].first;
+            ++compared;
+        }
+    }
+    EXPECT_GE(moves, 3);
+    EXPECT_GE(compared, 6);
+}
 
 // The self-play tool's random side decides from the same view: as the defense it neither
 // chases a carrier it may not see nor reads the zone.
