@@ -21,8 +21,8 @@
 //   hint                    print what the computer at its strongest would do next for the
 //                           side that must act, from that side's view ("Hint: run by H",
 //                           "Hint: pass to zone 7", "Hint: move the man on 7 9 to 9 9, 12 9",
-//                           "Hint: click 7 9 left", "Hint: throw to
-//                           14 5", "Hint: press "LABEL"", "Hint: none"); answers nothing,
+//                           "Hint: click 7 9 left", "Hint: throw to 14 5",
+//                           "Hint: press "LABEL"", "Hint: none"); answers nothing,
 //                           records nothing and draws nothing from the game's random source
 //   computer red|yellow|both club|pro|allpro
 //                           the computer plays that side (or both) at that strength; the script then answers only the person's windows
