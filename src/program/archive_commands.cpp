@@ -8,6 +8,8 @@
 #include "records/archive_ops.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "records/match_file.h"
+#include "records/boxscore.h"
 #include "records/record_file.h"
 #include "state/global.h"
 
@@ -140,6 +142,60 @@ bool check(const std::string& name, std::ostream& out) {
     return false;
 }
 
+// A match's score in words: "RED 2 YELLOW 1, RED wins the match" / "..., first to 2 of 3".
+std::string matchScore(const MatchRecord& m) {
+    std::string s = "RED " + std::to_string(m.wins(1)) + " YELLOW " + std::to_string(m.wins(2));
+    if (m.over()) return s + ", " + (m.winner() == 1 ? "RED" : "YELLOW") + " wins the match";
+    return s + ", first to " + std::to_string(m.length / 2 + 1) + " of " + std::to_string(m.length);
+}
+
+bool isMatch(const std::string& name) {
+    for (const std::string& n : listMatches())
+        if (n == name) return true;
+    return false;
+}
+
+// The match's score and its games' box scores added up.
+int matchBoxScore(const std::string& name, std::ostream& out, std::ostream& err) {
+    MatchRecord m;
+    std::string why;
+    if (!readMatch(name, m, why)) {
+        err << "turfclash: " << why << "\n";
+        return 1;
+    }
+    std::vector<std::string> paths;
+    for (const MatchGame& g : m.games) paths.push_back(gameFile(g.name, "_boxScore.txt"));
+    std::vector<std::string> lines;
+    if (!summedCounterLines(paths, lines, why)) {
+        err << "turfclash: " << why << "\n";
+        return 1;
+    }
+    out << " Match " << m.name << ": " << matchScore(m) << "\n";
+    out << " Games Played = " << m.games.size() << "\n\n";
+    for (const std::string& l : lines) out << rtrim(l) << "\n";
+    return 0;
+}
+
+// Every game of the match replays; a game the match names but the archive lacks fails.
+bool checkMatch(const std::string& name, std::ostream& out) {
+    MatchRecord m;
+    std::string why;
+    if (!readMatch(name, m, why)) {
+        out << name << " match: " << why << "\n";
+        return false;
+    }
+    bool ok = true;
+    for (const MatchGame& g : m.games) {
+        if (!archived(g.name)) {
+            out << g.name << ": not in the archive\n";
+            ok = false;
+        } else if (!check(g.name, out)) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 std::string commandLineHelp() {
@@ -147,11 +203,14 @@ std::string commandLineHelp() {
            "Without an option the game starts full screen. The options below read the\n"
            "archived games of the working directory (\"archived games/\") and need no display.\n"
            "\n"
-           "  --list               the names of the archived games, one a line\n"
-           "  --box-score NAME     the box score of the archived game NAME\n"
+           "  --list               the names of the archived games, one a line, then the\n"
+           "                       matches: match \"NAME\": the score, the games played\n"
+           "  --box-score NAME     the box score of the archived game NAME, or of the match\n"
+           "                       NAME: its score and its games' statistics added up\n"
            "  --play-by-play NAME  the game's plays, one paragraph a play\n"
            "  --play-by-play       the same for the game just played (in \"new game/\")\n"
-           "  --check NAME         replays the game unseen: \"ok\", or where it stops and why\n"
+           "  --check NAME         replays the game unseen: \"ok\", or where it stops and why;\n"
+           "                       for a match, each of its games\n"
            "  --check --all        the same for every archived game\n"
            "  --help               this text\n"
            "  --version            the program's name and version\n"
@@ -213,9 +272,20 @@ int runArchiveCommand(const std::vector<std::string>& args, std::ostream& out, s
     int status = 0;
     if (cmd == "--list") {
         for (const std::string& n : listArchivedGames()) out << n << "\n";
+        for (const std::string& n : listMatches()) {
+            MatchRecord m;
+            std::string why;
+            if (readMatch(n, m, why))
+                out << "match \"" << n << "\": " << matchScore(m) << ", " << m.games.size()
+                    << (m.games.size() == 1 ? " game\n" : " games\n");
+            else
+                out << "match \"" << n << "\": cannot be read (" << why << ")\n";
+        }
     } else if (cmd == "--check" && args[1] == "--all") {
         for (const std::string& n : listArchivedGames())
             if (!check(n, out)) status = 1;
+    } else if (!archived(args[1]) && isMatch(args[1]) && cmd != "--play-by-play") {
+        status = cmd == "--box-score" ? matchBoxScore(args[1], out, err) : (checkMatch(args[1], out) ? 0 : 1);
     } else if (!archived(args[1])) {
         status = notArchived(args[1], err);
     } else if (cmd == "--box-score") {

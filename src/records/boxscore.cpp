@@ -1,5 +1,6 @@
 #include "records/boxscore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <iterator>
@@ -172,6 +173,39 @@ bool readBoxScoreCounts(const std::string& path, std::string& error) {
     for (int i = 0; i < count; ++i) GLOBAL.*COUNTER_LINES[i].counter = values[i];
     error.clear();
     return true;
+}
+
+bool summedCounterLines(const std::vector<std::string>& paths, std::vector<std::string>& lines,
+                        std::string& error) {
+    constexpr int count = static_cast<int>(std::size(COUNTER_LINES));
+    TeamPair kept[count];
+    long long sum[count][2] = {};  // a damaged file's huge counts must not overflow
+    for (int i = 0; i < count; ++i) kept[i] = GLOBAL.*COUNTER_LINES[i].counter;
+    bool ok = true;
+    for (const std::string& path : paths) {
+        if (!readBoxScoreCounts(path, error)) {
+            ok = false;
+            break;
+        }
+        for (int i = 0; i < count; ++i) {
+            const TeamPair& v = GLOBAL.*COUNTER_LINES[i].counter;
+            sum[i][0] += v[0];
+            sum[i][1] += v[1];
+        }
+    }
+    if (ok) {
+        lines.clear();
+        lines.push_back(std::string(20, ' ') + "Red    Yellow");
+        for (int i = 0; i < count; ++i) {
+            for (int side = 0; side < 2; ++side)
+                (GLOBAL.*COUNTER_LINES[i].counter)[side] =
+                    static_cast<int>(std::clamp<long long>(sum[i][side], INT_MIN, INT_MAX));
+            lines.push_back(counterLine(COUNTER_LINES[i]));
+        }
+        error.clear();
+    }
+    for (int i = 0; i < count; ++i) GLOBAL.*COUNTER_LINES[i].counter = kept[i];
+    return ok;
 }
 
 }  // namespace tc

@@ -32,4 +32,10 @@ bool writeBoxScoreFile(const std::string& path);
 // counters as they were.
 bool readBoxScoreCounts(const std::string& path, std::string& error);
 
+// The counters of several box-score files added up (a match's games), as the heading and the
+// counter lines a box score shows (its lines 7 to 16). False, with error naming the file and
+// line, when one cannot be read; GLOBAL's counters are left as they were either way.
+bool summedCounterLines(const std::vector<std::string>& paths, std::vector<std::string>& lines,
+                        std::string& error);
+
 }  // namespace tc

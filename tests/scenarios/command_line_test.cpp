@@ -14,6 +14,7 @@
 #include "program/archive_commands.h"
 #include "records/archive_ops.h"
 #include "records/game_files.h"
+#include "records/match_file.h"
 #include "support/test_support.h"
 
 namespace tc::test {
@@ -190,6 +191,54 @@ TEST(CommandLine, AChangeToTheArchiveLeftHalfDoneIsFinishedBeforeTheArchiveIsRea
         EXPECT_EQ(readFile(archivedPath("kept", suffix)),
                   readFile(FIXTURE_ARCHIVE / (std::string("scramble and sack") + suffix)))
             << suffix;
+}
+
+// A match from the command line: listed after the games with its score, its box score adds up
+// its games, and checking it checks each of its games.
+TEST(CommandLine, AMatchIsListedAddedUpAndCheckedGameByGame) {
+    TempDir dir;
+    MatchRecord m;
+    m.name = "Friday";
+    m.length = 3;
+    m.games = {{matchGameName("Friday", 1), 1, "touchdown"}, {matchGameName("Friday", 2), 2, "touchdown"}};
+    archiveFixture("touchdown run", m.games[0].name);
+    archiveFixture("run and fumble", m.games[1].name);
+    std::string why;
+    ASSERT_TRUE(writeMatch(m, why)) << why;
+
+    const Outcome list = command({"--list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, m.games[0].name + "\n" + m.games[1].name +
+                            "\nmatch \"Friday\": RED 1 YELLOW 1, first to 2 of 3, 2 games\n");
+
+    const Outcome box = command({"--box-score", "Friday"});
+    EXPECT_EQ(box.status, 0) << box.err;
+    EXPECT_NE(box.out.find(" Match Friday: RED 1 YELLOW 1, first to 2 of 3\n"), std::string::npos) << box.out;
+    EXPECT_NE(box.out.find(" Runs                 3       0\n"), std::string::npos) << box.out;
+    EXPECT_NE(box.out.find(" Running Yardage     90       0\n"), std::string::npos) << box.out;
+    EXPECT_NE(box.out.find(" Fumbles Lost         1       0\n"), std::string::npos) << box.out;
+
+    const Outcome check = command({"--check", "Friday"});
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(check.out, m.games[0].name + ": ok\n" + m.games[1].name + ": ok\n");
+
+    // A game of the match gone from the archive: the check says so and fails; the box score
+    // names the file it lacks.
+    fs::remove(ARCHIVE_DIR + "/" + m.games[1].name + "_game.txt");
+    fs::remove(ARCHIVE_DIR + "/" + m.games[1].name + "_boxScore.txt");
+    const Outcome gone = command({"--check", "Friday"});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_NE(gone.out.find(m.games[1].name + ": not in the archive"), std::string::npos) << gone.out;
+    const Outcome noBox = command({"--box-score", "Friday"});
+    EXPECT_EQ(noBox.status, 1);
+    EXPECT_NE(noBox.err.find("_boxScore.txt"), std::string::npos) << noBox.err;
+
+    // A damaged match file is listed as such, and its box score refused with the line.
+    writeFile(ARCHIVE_DIR + "/Friday match.txt", "Match       Friday\nGames       4\n");
+    EXPECT_NE(command({"--list"}).out.find("match \"Friday\": cannot be read ("), std::string::npos);
+    const Outcome damaged = command({"--box-score", "Friday"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find("Friday match.txt"), std::string::npos) << damaged.err;
 }
 
 }  // namespace
