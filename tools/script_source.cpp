@@ -213,8 +213,17 @@ bool ScriptSource::configure(int number, const std::string& text) {
     if (keyword == "settings") {
         // The marks of a selected man's squares, for this run (settings.txt is left as it
         // is). Before the program has read its settings the line waits for the first wait.
+        const char* usage = "expected: settings showmoves on|off, or settings match 1|3|5|7";
+        if (args.size() == 2 && args[0] == "match") {
+            if (args[1] != "1" && args[1] != "3" && args[1] != "5" && args[1] != "7") bad(number, text, usage);
+            if (actionGiven_)
+                setMatchGames(std::stoi(args[1]));
+            else
+                deferredMatchGames_ = std::stoi(args[1]);
+            return true;
+        }
         if (args.size() != 2 || args[0] != "showmoves" || (args[1] != "on" && args[1] != "off"))
-            bad(number, text, "expected: settings showmoves on|off");
+            bad(number, text, usage);
         if (actionGiven_)
             setShowMoves(args[1] == "on");
         else
@@ -258,6 +267,10 @@ std::optional<Action> ScriptSource::next() {
     if (deferredShowMoves_) {
         setShowMoves(*deferredShowMoves_);
         deferredShowMoves_.reset();
+    }
+    if (deferredMatchGames_) {
+        setMatchGames(*deferredMatchGames_);
+        deferredMatchGames_.reset();
     }
     int number = 0;
     std::string text;

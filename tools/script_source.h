@@ -34,6 +34,8 @@
 //   computer pause SECONDS  the computer's pause before each action (no wait headless)
 //   settings showmoves on|off   the marks of the squares a selected man may go to, shown or
 //                           not (for this run; settings.txt is left as it is)
+//   settings match 1|3|5|7  the games of a match "Play a New Game" starts (for this run;
+//                           1: a single game)
 //
 // Blank lines and lines starting with # are skipped. Configuration lines take effect when
 // they are read, that is just before the action that follows them is handed over.
@@ -77,6 +79,8 @@ private:
     Global deferred_;
     // A "settings showmoves" line read before the program's first wait.
     std::optional<bool> deferredShowMoves_;
+    // A "settings match" line read before the program's first wait.
+    std::optional<int> deferredMatchGames_;
 };
 
 // Centre pixel of a square of the field (columns 0 and 21 lie just beside it).

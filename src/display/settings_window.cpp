@@ -24,6 +24,7 @@ void SETTINGS_WINDOW() {
     bool mute = g.muteSound;
     bool contrast = highContrast();
     bool moves = showMoves();
+    int match = matchGames() == 3 ? 2 : matchGames() == 5 ? 3 : matchGames() == 7 ? 4 : 1;
     int minS = g.minSquares, maxS = g.maxSquares;
     int red = g.redComputer ? 2 : 1, yellow = g.yellowComputer ? 2 : 1;
     const std::string level0 = rtrim(g.computerStrength);
@@ -61,6 +62,12 @@ void SETTINGS_WINDOW() {
         items.newLine(2);
         Item& muted = items.add(Item::Kind::Toggle, "Mute Sound Effects");
         muted.toggleVar = &mute;
+        // A match: the games it may take (1, today's single game).
+        items.tab().text("Match: ");
+        Item& games = items.add(Item::Kind::RadioGroup);
+        games.options = {"1", "3", "5", "7"};
+        games.radioVar = &match;
+        items.text(" games");
         items.newLine(2);
         Item& contrasted = items.add(Item::Kind::Toggle, "High Contrast");
         contrasted.toggleVar = &contrast;
@@ -104,6 +111,7 @@ void SETTINGS_WINDOW() {
     parseMovePause(pause, g.movePause);  // a pause that is no number keeps the old one
     setHighContrast(contrast);
     setShowMoves(moves);
+    setMatchGames(match == 2 ? 3 : match == 3 ? 5 : match == 4 ? 7 : 1);
     if (!saveSettings())
         alertWindow(" Settings Not Saved",
                     {"The settings could not be written to \"settings.txt\".",

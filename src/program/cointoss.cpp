@@ -8,10 +8,21 @@
 
 namespace tc {
 
+namespace {
+int tossOffense = 0;
+std::string tossTitle;
+}
+
+void setCoinTossOffense(int side) { tossOffense = side; }
+void setCoinTossTitle(const std::string& title) { tossTitle = title; }
+
 void COINTOSS() {
     Global& g = GLOBAL;
     double u1 = 0, u2 = 0;
-    RNGENERATE(u1);
+    if (tossOffense != 0 && !g.replayMode)
+        RNGENERATE_HALF(u1, tossOffense == 1);
+    else
+        RNGENERATE(u1);
     g.redOnOffense = u1 > 0.5;  // exactly 0.5 gives the ball to YELLOW
     g.redStartsOnOffense = g.redOnOffense;
     RNGENERATE(u2);
@@ -30,7 +41,14 @@ void COINTOSS() {
     w.y = 0;
     w.background = g.colourBlack;
     Items items;
-    items.region(g.screenWidth, g.screenHeight - 150, [](Canvas& c) { drawCoinTossText(c); });
+    items.region(g.screenWidth, g.screenHeight - 150, [](Canvas& c) {
+        drawCoinTossText(c);
+        if (tossTitle.empty()) return;
+        const Global& gl = GLOBAL;
+        const FontSpec f{"arial", gl.squareSize * 3 / 4, 0, true, false};
+        c.text((gl.screenWidth - c.textWidth(tossTitle, f)) / 2, gl.screenHeight / 5, tossTitle, f,
+               gl.colourLightGrey);
+    });
     items.newLine().centre().font("arial", 1.1).button("Start the Scrimmage");
     w.items = std::move(items.items);
     // A demonstration (the computer on both sides) goes on from the toss by itself.

@@ -322,9 +322,29 @@ bool extendGame() {
 
 // ---- end of the game --------------------------------------------------------------------------
 
+GameEnd gameEnd;
+std::string matchGame;
+
+// A match's game goes into the archive under its name; on failure its files stay in
+// "new game/" and the match waits for it.
+void archiveMatchGame() {
+    Global& g = GLOBAL;
+    g.gameName = paddedName(matchGame);
+    std::string failure;
+    if (readyToArchive(failure) && archiveFiles(matchGame, failure)) {
+        gameEnd.archived = true;
+        return;
+    }
+    alertWindow(" Game Not Archived",
+                {"The match's game \"" + matchGame + "\" could not be archived:", failure,
+                 "Its files stay in \"new game/\"; the match goes on when it is saved."},
+                1.25);
+}
+
 // Returns true when the game goes on (an extension).
 bool endOfGame() {
     Global& g = GLOBAL;
+    if (live()) gameEnd = GameEnd{};
     const bool archivedReplay = g.replayMode && !g.instantReplayRunning;
     if (archivedReplay && g.gameOver && g.replayError.empty()) readGameOverRecords();
     if (endOfPlayObserver) endOfPlayObserver();
@@ -354,6 +374,10 @@ bool endOfGame() {
                      g.replayError, "Its archived files are unchanged."},
                     1.2);
     } else if (g.gameOver) {
+        if (live()) {
+            gameEnd.winner = g.redWon ? 1 : 2;
+            gameEnd.how = rtrim(g.scoreType);
+        }
         do {
             g.mFlag = 0;
             FIELD(g.redWon ? "GAME OVER !  RED Team Wins" : "GAME OVER !  YELLOW Team Wins");
@@ -377,11 +401,17 @@ bool endOfGame() {
     g.replayError.clear();
     // A demonstration the computer ended itself is not archived: nobody is asked.
     const bool endedByItself = computer::demonstrationEndedByItself();
-    if (wasLive && !endedByItself) archiveDialog();
+    if (wasLive && !matchGame.empty())
+        archiveMatchGame();
+    else if (wasLive && !endedByItself)
+        archiveDialog();
     return false;
 }
 
 }  // namespace
+
+const GameEnd& lastGameEnd() { return gameEnd; }
+void setMatchGameName(const std::string& name) { matchGame = rtrim(name); }
 
 void resetGameFields() {
     Global& g = GLOBAL;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace tc {
 
@@ -18,6 +19,18 @@ inline std::function<void()> eventObserver;
 inline std::function<void(const char* what)> gameEventObserver;
 
 void GAME();
+
+// How the last live game ended, for a match: the winner (1 RED, 2 YELLOW, 0 none) and how
+// ("touchdown", "safety"; "unfinished" when it was left), and whether it went into the archive.
+struct GameEnd {
+    int winner = 0;
+    std::string how = "unfinished";
+    bool archived = false;
+};
+const GameEnd& lastGameEnd();
+// While not blank, a live game that ends goes into the archive under this name at once, with
+// no archive dialog (a match's game); blank: the dialog as ever.
+void setMatchGameName(const std::string& name);
 // Gives every game field its start-of-game value, keeping settings, the screen, the box
 // score counted so far and replay control.
 void resetGameFields();

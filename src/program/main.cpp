@@ -8,6 +8,7 @@
 #include "program/archive_manager.h"
 #include "program/callbacks.h"
 #include "program/game.h"
+#include "program/match_play.h"
 #include "records/archive_ops.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
@@ -36,6 +37,8 @@ void folderInUse(long owner) {
 
 // Opens the two record files of a new game and writes the draw log's header. A file that
 // cannot be opened is named in a message window and no game starts.
+}  // namespace
+
 bool openNewGameFiles() {
     Global& g = GLOBAL;
     // Limits the settings window never leaves come from a "settings.txt" edited by hand: the
@@ -76,8 +79,6 @@ bool openNewGameFiles() {
     g.deadBallEndsPlay = true;
     return true;
 }
-
-}  // namespace
 
 bool newGameFolderReady() {
     long owner = 0;
@@ -145,6 +146,8 @@ void MAIN() {
                     {"A change to the archive that was stopped half way could not be finished.",
                      "The file \"" + ARCHIVE_JOURNAL + "\" says what is left to do."},
                     1.2);
+    else
+        offerUnfinishedMatch();
 
     for (;;) {
         INITIAL_WINDOW();
@@ -153,7 +156,10 @@ void MAIN() {
         } else if (g.menShown) {
             g.menShown = false;
         } else if (g.newGameRequested) {
-            if (openNewGameFiles()) GAME();
+            if (matchGames() > 1)
+                playNewMatch();
+            else if (openNewGameFiles())
+                GAME();
         } else if (g.replayMode) {
             if (GETGAME()) GAME();
         } else if (g.quitRequested) {

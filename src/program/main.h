@@ -14,6 +14,10 @@ Window titleWindow();
 // is finished first when it can be). False, said in a message window, when not.
 bool newGameFolderReady();
 
+// Opens "new game/" afresh for a new game (its files, the box score, the draw log's header).
+// False, said in a message window, when no game can start.
+bool openNewGameFiles();
+
 // Runs the program on the platform already installed (setPlatform). Returns when QUIT is
 // pressed.
 void MAIN();

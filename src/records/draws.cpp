@@ -38,4 +38,17 @@ bool RNGENERATE(double& value) {
     return true;
 }
 
+bool RNGENERATE_HALF(double& value, bool above) {
+    if (GLOBAL.replayMode) return RNGENERATE(value);
+    if (seedPending) {
+        seedPending = false;
+        platform().seedFromTime();
+    }
+    value = roundDraw(platform().uniform());
+    if ((value > 0.5) != above) value = roundDraw(1.0 - value);
+    if ((value > 0.5) != above) value = above ? 0.75 : 0.25;  // exactly one half
+    writeDrawLine(value);
+    return true;
+}
+
 }  // namespace tc

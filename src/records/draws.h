@@ -11,6 +11,11 @@ namespace tc {
 // is not a draw); then value is 0, GLOBAL.replayError names the file and line, and the game
 // loop ends the replay.
 bool RNGENERATE(double& value);
+// The same, with a live draw turned to the wanted side of one half (u and 1 - u are equally
+// likely): above > 0.5 or at most 0.5. The log keeps the value used, so a replay reads it back
+// as it reads any draw. A match's later games give the ball first to the side whose turn it is
+// this way, the coin toss's record unchanged.
+bool RNGENERATE_HALF(double& value, bool above);
 // Forgets that the generator was seeded (the next draw seeds it again); for tests.
 void resetRandomSeeding();
 

@@ -30,6 +30,10 @@ const std::string HIGH_CONTRAST_LABEL = "High Contrast";
 bool highContrastOn = false;
 const std::string SHOW_MOVES_LABEL = "Show Moves";
 bool showMovesOn = true;
+const std::string MATCH_GAMES_LABEL = "Match Games";
+int matchGamesSet = 1;
+
+bool matchLength(int n) { return n == 1 || n == 3 || n == 5 || n == 7; }
 
 // A line after the four, found by its label; false when there is none or it cannot be read.
 bool readExtraLogical(const std::vector<std::string>& lines, const std::string& label, bool& v) {
@@ -138,6 +142,14 @@ void loadSettings() {
     bool moves = true;
     if (!readExtraLogical(lines, SHOW_MOVES_LABEL, moves)) moves = true;
     showMovesOn = moves;
+    // A match length no program offers reads as a single game.
+    matchGamesSet = 1;
+    for (std::size_t i = 4; i < lines.size(); ++i) {
+        int n = 0;
+        if (rtrim(columns(lines[i], 1, LABEL_WIDTH)) == MATCH_GAMES_LABEL && readIntField(lines[i], VALUE_COL, 4, n) &&
+            matchLength(n))
+            matchGamesSet = n;
+    }
     GLOBAL.minSquares = s.minSquares;
     GLOBAL.maxSquares = s.maxSquares;
     GLOBAL.replaySpeed = fixedText(s.replaySpeed, 8);
@@ -169,6 +181,8 @@ bool saveSettings() {
     // On is the default: only a file that turns the marks off says so.
     if (!showMovesOn)
         lines.push_back(fixedText(SHOW_MOVES_LABEL, LABEL_WIDTH) + "   " + logical(false));
+    // One game, today's game, is the default: only a match length is written.
+    if (matchGamesSet != 1) lines.push_back(fixedText(MATCH_GAMES_LABEL, LABEL_WIDTH) + rightInt(matchGamesSet, 4));
     return replaceFileLines(SETTINGS_FILE, lines);
 }
 
@@ -176,6 +190,8 @@ bool highContrast() { return highContrastOn; }
 void setHighContrast(bool on) { highContrastOn = on; }
 bool showMoves() { return showMovesOn; }
 void setShowMoves(bool on) { showMovesOn = on; }
+int matchGames() { return matchGamesSet; }
+void setMatchGames(int games) { matchGamesSet = matchLength(games) ? games : 1; }
 
 void deriveReplayDelay() {
     const std::string speed = rtrim(GLOBAL.replaySpeed);

@@ -14,6 +14,8 @@
 //   "High Contrast   " + three blanks and T
 // and, only when it is off, another:
 //   "Show Moves      " + three blanks and F
+// and, only when it is not 1, the games of a match:
+//   "Match Games     " + 3, 5 or 7 right-aligned in 4 columns
 // Lines after the four are found by their label, wherever they stand, so a file written
 // before a line was known reads as that line's default.
 #pragma once
@@ -54,5 +56,10 @@ void setHighContrast(bool on);
 // The marks of the squares a selected man may go to: on unless the settings turn them off.
 bool showMoves();
 void setShowMoves(bool on);
+
+// The games of a match a new game starts: 1 (a single game, the default), 3, 5 or 7; any
+// other number sets 1.
+int matchGames();
+void setMatchGames(int games);
 
 }  // namespace tc

@@ -57,7 +57,7 @@ int manOnSquare(const Global& g, int col, int row) {
     // Every man is looked at without branches: most stand elsewhere.
     int found = 0;
     for (int i = 1; i <= MEN; ++i)
-        found = (g.manCol[i] == col) & (g.manRow[i] == row) & inPlay(g, i) ? i : found;
+        found = (int{g.manCol[i] == col} & int{g.manRow[i] == row} & int{inPlay(g, i)}) ? i : found;
     return found;
 }
 

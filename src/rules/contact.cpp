@@ -15,7 +15,7 @@ namespace {
 // Man j is in the play on the square (tested without branches: most men are elsewhere, and
 // this is asked of every man at every move).
 bool standsOn(const Global& g, int j, int col, int row) {
-    return (g.manCol[j] == col) & (g.manRow[j] == row) & inPlay(g, j);
+    return (int{g.manCol[j] == col} & int{g.manRow[j] == row} & int{inPlay(g, j)}) != 0;
 }
 
 }  // namespace

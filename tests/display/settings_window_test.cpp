@@ -5,6 +5,7 @@
 #include "display/rules_viewer.h"
 #include "display/settings_window.h"
 #include "records/lines.h"
+#include "records/settings_file.h"
 #include "state/global.h"
 #include "support/test_support.h"
 
@@ -59,6 +60,33 @@ TEST(SettingsWindow, SpeedAndMuteAreSavedAndMutingSilencesEverySound) {
     PLAY_SOUND("whistle");
     illegalWindow(" X", {"y"}, 1.2);
     EXPECT_TRUE(p.sounds.empty());
+}
+
+// A match's length: chosen in the window, kept in the file only when it is not one game, and a
+// length no program offers reads as one game.
+TEST(SettingsWindow, TheMatchLengthIsChosenSavedAndReadBack) {
+    TempDir dir;
+    auto& p = freshGame();
+    p.setAutoOk(true);
+    p.radio("5");
+    p.press("OK");
+    SETTINGS_WINDOW();
+    EXPECT_EQ(matchGames(), 5);
+    const std::string four =
+        "Minimum Squares    3\nMaximum Squares    6\nReplay Speed    moderate\nMute Sound         F\n";
+    EXPECT_EQ(readFile(dir.path() / "settings.txt"), four + "Match Games        5\n");
+    setMatchGames(1);
+    loadSettings();
+    EXPECT_EQ(matchGames(), 5);
+    for (const char* line : {"Match Games        4\n", "Match Games      x\n"}) {
+        writeFile(dir.path() / "settings.txt", four + line);
+        loadSettings();
+        EXPECT_EQ(matchGames(), 1) << line;
+    }
+    p.radio("1");
+    p.press("OK");
+    SETTINGS_WINDOW();
+    EXPECT_EQ(readFile(dir.path() / "settings.txt"), four);  // one game: the four lines as ever
 }
 
 TEST(SettingsWindow, AFileThatCannotBeWrittenIsReported) {

@@ -197,7 +197,8 @@ TEST_F(RealProgram, TitleSettingsRulesANewGameAndBackOut) {
     ASSERT_EQ(quit.size(), 1u);
 
     // Settings: switch the replay speed to Fast and close with OK (Enter); the file is saved.
-    // The radio buttons are the small white circles; Fast is the rightmost of the speed row.
+    // The radio buttons are the small white circles; Fast is the rightmost of the speed row,
+    // the topmost row of them (the match's games and the players' rows lie below).
     click(grass[0].cx(), grass[0].cy());
     QImage settings = waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
     {
@@ -210,7 +211,10 @@ TEST_F(RealProgram, TitleSettingsRulesANewGameAndBackOut) {
             int inRow = 0;
             for (const Rect& b : circles) inRow += std::abs(a.cy() - b.cy()) <= 3;
             // (the checked one's dot splits its circle, so its row may show only two)
-            if (inRow >= 2 && (!fast || a.x1 > fast->x1)) fast = a;
+            if (inRow < 2) continue;
+            const bool higherRow = fast && a.cy() < fast->cy() - 3;
+            const bool sameRow = fast && std::abs(a.cy() - fast->cy()) <= 3;
+            if (!fast || higherRow || (sameRow && a.x1 > fast->x1)) fast = a;
         }
         ASSERT_TRUE(fast.has_value()) << "no row of radio buttons";
         click(fast->cx(), fast->cy());
