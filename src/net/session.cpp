@@ -61,6 +61,18 @@ bool greetHost(Connection& c, int& side, std::string& error, double seconds) {
     return true;
 }
 
+std::unique_ptr<Connection> acceptGuest(Listener& listener, int guestSide, double seconds,
+                                        std::string& error) {
+    std::unique_ptr<Connection> c = listener.accept(seconds, error);
+    if (!c) {
+        if (error.empty()) error = "no guest came";
+        return nullptr;
+    }
+    if (!greetGuest(*c, guestSide, error, seconds)) return nullptr;
+    listener.refuseOthersWith(refusal("a guest is already playing"));
+    return c;
+}
+
 computer::Choice RemotePlayer::next(const computer::SideView& view) {
     const computer::Choice exit = computer::pressing("EXIT");
     if (!gone_.empty()) return exit;

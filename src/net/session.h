@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ constexpr double PEER_TIMEOUT_SECONDS = 600.0;
 // versions named when they differ); the peer is told why and the connection closed.
 bool greetGuest(Connection& c, int guestSide, std::string& error, double seconds = 30.0);
 bool greetHost(Connection& c, int& side, std::string& error, double seconds = 30.0);
+
+// The host's wait for its guest: the first who comes with the code and greets in this version
+// plays the side; from then on any other guest is told a guest is already playing and cut off.
+// Null with the reason when none came in time or the one who came was refused.
+std::unique_ptr<Connection> acceptGuest(Listener& listener, int guestSide, double seconds,
+                                        std::string& error);
 
 // The guest's side at the host: each next(view) sends the view and waits for the guest's action
 // for that very view. An action for another view or any other message is refused and never

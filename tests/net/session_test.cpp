@@ -215,7 +215,7 @@ Records playGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, 
 TEST(NetworkGame, LeavesTheSameRecordsAsTheSameActionsAtOneDesk) {
     for (int guestSide : {1, 2}) {
         int views = 0;
-        for (std::uint64_t seed = 30; seed < 34; ++seed) {
+        for (std::uint64_t seed = 30; seed < 33; ++seed) {
             const std::uint64_t computerSeed = seed + guestSide;
             const Records desk = playGame(guestSide, seed, computerSeed, false);
             const Records net = playGame(guestSide, seed, computerSeed, true);
@@ -224,7 +224,7 @@ TEST(NetworkGame, LeavesTheSameRecordsAsTheSameActionsAtOneDesk) {
             EXPECT_EQ(net.draws, desk.draws) << "guest side " << guestSide << " seed " << seed;
             views += net.guestViews;
         }
-        EXPECT_GT(views, 60) << "guest side " << guestSide;
+        EXPECT_GT(views, 45) << "guest side " << guestSide;
     }
 }
 

@@ -4,6 +4,12 @@
 // and cut off; a guest of another protocol version is refused with both versions named.
 #include <gtest/gtest.h>
 
+#include <QSslCipher>
+#include <QSslConfiguration>
+#include <QSslPreSharedKeyAuthenticator>
+#include <QSslSocket>
+#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <set>
 #include <string>
 
@@ -102,9 +108,10 @@ TEST(TlsConnection, ASecondGuestWhileOnePlaysIsToldAndCutOff) {
     std::string error;
     auto first = qtnet::join("127.0.0.1", h->listener->port(), code, WAIT, error);
     ASSERT_TRUE(first) << error;
-    auto hostEnd = h->listener->accept(WAIT, error);
+    first->send(net::greeting(0));  // its answer to the host's greeting, sent ahead
+    auto hostEnd = net::acceptGuest(*h->listener, 2, WAIT, error);
     ASSERT_TRUE(hostEnd) << error;
-    h->listener->refuseOthersWith(net::refusal("a guest is already playing"));
+    EXPECT_EQ(net::readMessage(first->receive(WAIT).bytes).message->side, 2);
     auto second = qtnet::join("127.0.0.1", h->listener->port(), code, WAIT, error);
     ASSERT_TRUE(second) << error;
     const Received r = second->receive(WAIT);
@@ -138,6 +145,41 @@ TEST(TlsConnection, AGuestOfAnotherVersionIsRefusedNamingBoth) {
     EXPECT_EQ(bye.message->kind, net::Kind::Bye);
     EXPECT_NE(bye.message->text.find(both), std::string::npos);
     EXPECT_EQ(guest->receive(WAIT).status, Received::Status::Closed);
+}
+
+// A peer that speaks TLS with the code but announces a message longer than any: the host's end
+// cuts the connection off and says why.
+TEST(TlsConnection, AMessageAnnouncedTooLongClosesTheConnectionWithTheReason) {
+    const std::string code = newJoinCode();
+    auto h = host(code);
+    QSslSocket raw;
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    c.setProtocol(QSsl::TlsV1_2);
+    QList<QSslCipher> psk;
+    for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers())
+        if (cipher.name().contains("PSK")) psk.push_back(cipher);
+    c.setCiphers(psk);
+    c.setPeerVerifyMode(QSslSocket::VerifyNone);
+    raw.setSslConfiguration(c);
+    QObject::connect(&raw, &QSslSocket::preSharedKeyAuthenticationRequired,
+                     [&](QSslPreSharedKeyAuthenticator* a) {
+                         a->setIdentity("turfclash");
+                         a->setPreSharedKey(QByteArray::fromStdString(qtnet::keyOfCode(code)));
+                     });
+    raw.connectToHostEncrypted("127.0.0.1", static_cast<quint16>(h->listener->port()));
+    std::string error;
+    auto hostEnd = h->listener->accept(WAIT, error);
+    ASSERT_TRUE(hostEnd) << error;
+    QElapsedTimer t;
+    t.start();
+    while (!raw.isEncrypted() && t.elapsed() < 10000) QCoreApplication::processEvents();
+    ASSERT_TRUE(raw.isEncrypted());
+    raw.write(QByteArray("\x00\x0f\x42\x40garbage", 11));  // 1,000,000 bytes announced
+    raw.flush();
+    const Received r = hostEnd->receive(WAIT);
+    EXPECT_EQ(r.status, Received::Status::Closed);
+    EXPECT_NE(r.reason.find("a message of 1000000 bytes (at most 65536)"), std::string::npos) << r.reason;
+    EXPECT_FALSE(hostEnd->isOpen());
 }
 
 }  // namespace
