@@ -168,12 +168,30 @@ private:
 struct Records {
     std::string game, draws;
     int guestViews = 0;
+    std::vector<std::string> guestRefusals;
     std::vector<std::pair<std::string, Global>> sent;
 };
 
 // One game: the person (a scripted player of the seed) at the host's desk plays one side, the
 // Club computer of the computer seed the other, at the same desk or across the connection.
-Records playGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, bool networked) {
+// A guest who, every seventh view, first presses a button no bar has (the host refuses it and
+// sends the view again), then answers as its player would.
+class Fumbling : public computer::Player {
+public:
+    explicit Fumbling(computer::Player& p) : p_(p) {}
+    computer::Choice next(const computer::SideView& v) override {
+        if (++views_ % 7 == 0) return pressing("Nonsense");
+        return p_.next(v);
+    }
+    std::string name() const override { return "fumbling"; }
+
+private:
+    computer::Player& p_;
+    int views_ = 0;
+};
+
+Records playGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, bool networked,
+                 bool fumbling = false) {
     test::TempDir dir;
     // The settings are the same: across the connection the guest's player takes the place of
     // the computer's, so the person's bar is the same too.
@@ -196,7 +214,11 @@ Records playGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, 
         guest = std::thread([&, c = guestEnd.get()] {
             // The computer at the desk would be the player of this seed.
             auto brain = computer::makePlayer(computer::Style::Club, computerSeed * 2 + (guestSide - 1));
-            out.guestViews = net::playAsGuest(*c, guestSide, *brain, 60.0).views;
+            Fumbling fumbler(*brain);
+            const net::GuestRun run =
+                net::playAsGuest(*c, guestSide, fumbling ? static_cast<computer::Player&>(fumbler) : *brain, 60.0);
+            out.guestViews = run.views;
+            out.guestRefusals = run.refusals;
         });
     }
     const selfplay::GameRun run = selfplay::playGame(platform, o);
@@ -226,6 +248,16 @@ TEST(NetworkGame, LeavesTheSameRecordsAsTheSameActionsAtOneDesk) {
         }
         EXPECT_GT(views, 45) << "guest side " << guestSide;
     }
+}
+
+TEST(NetworkGame, AButtonTheBarDoesNotOfferIsRefusedAndTheGuestAskedAgain) {
+    const Records desk = playGame(2, 40, 9, false);
+    const Records net = playGame(2, 40, 9, true, true);
+    EXPECT_EQ(net.game, desk.game);
+    EXPECT_EQ(net.draws, desk.draws);
+    ASSERT_GE(net.guestRefusals.size(), 3u);
+    EXPECT_EQ(static_cast<int>(net.guestRefusals.size()), net.guestViews / 7);
+    for (const std::string& r : net.guestRefusals) EXPECT_EQ(r, "\"Nonsense\" is not offered");
 }
 
 // The game with another call, the same in all the defense sees (as in view_codec_test).
