@@ -17,7 +17,7 @@ esac
 build="$TURFCLASH_ROOT/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$TURFCLASH_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTURFCLASH_FUZZ=ON -DTURFCLASH_QT=OFF -DTURFCLASH_TESTS=OFF -DTURFCLASH_BENCH=OFF >/dev/null
-targets=(replay boxscore settings obsolete)
+targets=(replay boxscore settings obsolete protocol)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="detect_leaks=1"

@@ -18,6 +18,8 @@ bool seeded = false;
 std::unique_ptr<Player> players[2];
 Style playerStyles[2] = {Style::Pro, Style::Pro};
 std::vector<double> times;
+std::shared_ptr<Player> sidePlayers[2];
+std::function<void(const std::string&)> sideRefused[2];
 
 Style styleOfSettings() {
     const std::string level = rtrim(GLOBAL.computerStrength);
@@ -58,7 +60,8 @@ int centreY(int row) { return GLOBAL.fieldTop + (row - 1) * GLOBAL.squareSize + 
 
 bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, int)>& onMouse) {
     Global& g = GLOBAL;
-    if (g.replayMode || !(g.redComputer || g.yellowComputer)) return false;
+    if (g.replayMode || !(g.redComputer || g.yellowComputer || sideIsRemote(1) || sideIsRemote(2)))
+        return false;
     const int side = sideToAct(g);
     Choice c;
     if (side == 0) {
@@ -71,10 +74,18 @@ bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, 
         else
             return false;
     } else {
-        if (!(side == 1 ? g.redComputer : g.yellowComputer)) return false;
+        if (!(side == 1 ? g.redComputer : g.yellowComputer) && !sideIsRemote(side)) return false;
         const double t0 = platform().processorTime();
         // The live game's one door to a player: the view of the side that must act.
         c = playerFor(side).next(SideView(g, side));
+        // A side played from elsewhere is asked again until it presses a button the bar offers.
+        // (After many, the desk's person decides: a lost peer never hangs the game.)
+        const int i = side == 1 ? 0 : 1;
+        for (int asked = 1; sideIsRemote(side) && c.press && !buttonLabelled(bar, c.label); ++asked) {
+            if (sideRefused[i]) sideRefused[i]("\"" + c.label + "\" is not offered");
+            if (asked == 100) return false;
+            c = playerFor(side).next(SideView(g, side));
+        }
         if (times.size() < 1000000) times.push_back(platform().processorTime() - t0);
     }
     // A pause so that the person can follow; RULES, Men and EXIT still answer him. A result
@@ -141,9 +152,19 @@ void ensureSeeded() {
 }
 }  // namespace
 
+void setSidePlayer(int side, std::shared_ptr<Player> player,
+                   std::function<void(const std::string&)> refused) {
+    const int i = side == 1 ? 0 : 1;
+    sidePlayers[i] = std::move(player);
+    sideRefused[i] = sidePlayers[i] ? std::move(refused) : nullptr;
+}
+
+bool sideIsRemote(int side) { return sidePlayers[side == 1 ? 0 : 1] != nullptr; }
+
 Player& playerFor(int side) {
     ensureSeeded();
     const int i = side == 1 ? 0 : 1;
+    if (sidePlayers[i]) return *sidePlayers[i];
     const Style want = styleOfSettings();
     if (!players[i] || playerStyles[i] != want) {
         players[i] = makePlayer(want, baseSeed * 2 + static_cast<std::uint64_t>(i));

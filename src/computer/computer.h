@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,8 +33,16 @@ bool demonstrationEndedByItself();
 // Seeds the computer's own generator (the players of both sides start afresh). Without it the
 // seed comes from the machine's entropy source, never from the game's random source.
 void seedComputer(std::uint64_t seed);
-// The player of a side (1 RED, 2 YELLOW) at the strength the settings name.
+// The player of a side (1 RED, 2 YELLOW) at the strength the settings name, or the side's own
+// player when one is set.
 Player& playerFor(int side);
+// A side played from elsewhere (the network game's guest): its player answers at that side's
+// bar, whatever the settings say of the side. `refused` hears of an answer the bar does not
+// offer (the player is asked again). Null clears it.
+void setSidePlayer(int side, std::shared_ptr<Player> player,
+                   std::function<void(const std::string&)> refused = nullptr);
+// The side has a player set by setSidePlayer.
+bool sideIsRemote(int side);
 // A hint for the person: what the computer at its strongest would do next for the side that
 // must act, decided from that side's view alone (never the whole game, so no secret of the
 // other side shows in it). It is not an action: the game is left as it is, nothing is

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The folders of src/ are layers, each including only itself and those below it:
-#   platform < state < records < rules < display < computer < program
+#   platform < state < records < rules < display < computer < net < program
 # (src/main.cpp, the program's entry, may include any). Qt is included only under
 # src/platform/ and by src/main.cpp. Prints every include that breaks this and exits 1.
 #   check_layers.sh SRC_DIR
 set -euo pipefail
 src="${1:?usage: check_layers.sh SRC_DIR}"
-layers=(platform state records rules display computer program)
+layers=(platform state records rules display computer net program)
 rank() {
     local i
     for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }; done

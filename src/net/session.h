@@ -1,0 +1,67 @@
+// The two ends of a network game over a connection. The host's program is the game: one side
+// is its RemotePlayer, which sends that side's view to the guest and takes back the guest's
+// action, checked. The guest's program shows what it receives and answers each view with a
+// player of its own (a person's screen, or a computer brain).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "computer/player.h"
+#include "platform/connection.h"
+#include "state/global.h"
+
+namespace tc::net {
+
+// How long either end waits for the other's next message before it gives the game up.
+constexpr double PEER_TIMEOUT_SECONDS = 600.0;
+
+// The greetings, host first: the host names the guest's side. False with a clear reason (both
+// versions named when they differ); the peer is told why and the connection closed.
+bool greetGuest(Connection& c, int guestSide, std::string& error, double seconds = 30.0);
+bool greetHost(Connection& c, int& side, std::string& error, double seconds = 30.0);
+
+// The host's wait for its guest: the first who comes with the code and greets in this version
+// plays the side; from then on any other guest is told a guest is already playing and cut off.
+// Null with the reason when none came in time or the one who came was refused.
+std::unique_ptr<Connection> acceptGuest(Listener& listener, int guestSide, double seconds,
+                                        std::string& error);
+
+// The guest's side at the host: each next(view) sends the view and waits for the guest's action
+// for that very view. An action for another view or any other message is refused and never
+// applied; bytes the reader refuses close the connection with the reason. A closed, silent or
+// departed guest leaves the game ("EXIT").
+class RemotePlayer : public computer::Player {
+public:
+    explicit RemotePlayer(Connection& c, double seconds = PEER_TIMEOUT_SECONDS) : c_(c), seconds_(seconds) {}
+    computer::Choice next(const computer::SideView& view) override;
+    std::string name() const override { return "remote"; }
+    // Tells the guest why its last action was not taken (the game asks again).
+    void refuse(const std::string& why);
+    // A line for the guest's screen.
+    void tell(const std::string& text);
+    // Why the guest is gone, empty while it plays.
+    const std::string& gone() const { return gone_; }
+
+private:
+    Connection& c_;
+    double seconds_;
+    std::uint32_t turn_ = 0;
+    std::string gone_;
+};
+
+// The guest's end: answers every view with its player until the host says bye or the
+// connection closes.
+struct GuestRun {
+    std::string ended;                // why the game ended for the guest
+    std::vector<std::string> events;  // the host's lines, in order
+    std::vector<std::string> refusals;
+    int views = 0;
+    Global screen;                    // the last view received, as the guest's screen shows it
+};
+GuestRun playAsGuest(Connection& c, int side, computer::Player& player,
+                     double seconds = PEER_TIMEOUT_SECONDS);
+
+}  // namespace tc::net

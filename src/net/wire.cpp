@@ -1,0 +1,80 @@
+#include "net/wire.h"
+
+namespace tc::net {
+
+void WireWriter::i32(std::int32_t x) {
+    const auto u = static_cast<std::uint32_t>(x);
+    for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+
+void WireWriter::str(const std::string& s) {
+    const std::size_t n = s.size() < MAX_TEXT ? s.size() : MAX_TEXT;
+    u8(static_cast<std::uint8_t>(n));
+    out_.append(s, 0, n);
+}
+
+void WireReader::fail(const std::string& why) {
+    if (error_.empty()) error_ = why;
+}
+
+bool WireReader::take(std::size_t n) {
+    if (!ok()) return false;
+    if (in_.size() - at_ < n) {
+        fail("the message ends too soon");
+        return false;
+    }
+    return true;
+}
+
+void WireReader::i8(int& x, int lo, int hi, const char* what) {
+    if (!take(1)) return;
+    const int v = static_cast<std::uint8_t>(in_[at_++]);
+    if (v < lo || v > hi) {
+        fail(std::string(what) + " out of range (" + std::to_string(v) + ")");
+        return;
+    }
+    x = v;
+}
+
+void WireReader::i32(int& x, int lo, int hi, const char* what) {
+    if (!take(4)) return;
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in_[at_++])) << (8 * i);
+    const auto v = static_cast<std::int32_t>(u);
+    if (v < lo || v > hi) {
+        fail(std::string(what) + " out of range (" + std::to_string(v) + ")");
+        return;
+    }
+    x = v;
+}
+
+void WireReader::boolean(bool& b) {
+    int v = 0;
+    i8(v, 0, 1, "a flag");
+    if (ok()) b = v == 1;
+}
+
+void WireReader::str(std::string& s, std::size_t max) {
+    int n = 0;
+    i8(n, 0, 255, "a text's length");
+    if (!ok()) return;
+    if (static_cast<std::size_t>(n) > max) {
+        fail("a text longer than " + std::to_string(max) + " bytes");
+        return;
+    }
+    if (!take(static_cast<std::size_t>(n))) return;
+    const std::string_view t = in_.substr(at_, static_cast<std::size_t>(n));
+    for (char c : t)
+        if (c < ' ' || c > '~') {
+            fail("a text with a character that is not printable");
+            return;
+        }
+    s.assign(t);
+    at_ += static_cast<std::size_t>(n);
+}
+
+void WireReader::end() {
+    if (ok() && at_ != in_.size()) fail("bytes after the message's last field");
+}
+
+}  // namespace tc::net

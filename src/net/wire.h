@@ -1,0 +1,47 @@
+// The bytes of the network messages: fixed-width little-endian numbers, one-byte flags and
+// texts with a one-byte length. The reader checks every value's range as it reads and stops
+// at the first fault, keeping its reason; it never reads past its bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tc::net {
+
+// The longest text a message carries (banners, labels, reasons).
+constexpr std::size_t MAX_TEXT = 200;
+
+class WireWriter {
+public:
+    void u8(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
+    void i32(std::int32_t x);
+    void str(const std::string& s);  // cut at MAX_TEXT bytes
+    const std::string& bytes() const { return out_; }
+
+private:
+    std::string out_;
+};
+
+class WireReader {
+public:
+    explicit WireReader(std::string_view bytes) : in_(bytes) {}
+    void i8(int& x, int lo, int hi, const char* what = "a field");
+    void i32(int& x, int lo, int hi, const char* what = "a field");
+    void boolean(bool& b);
+    // A text of printable characters (space to '~'), at most max bytes.
+    void str(std::string& s, std::size_t max);
+    // Nothing may follow the last field.
+    void end();
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    void fail(const std::string& why);
+
+private:
+    bool take(std::size_t n);
+    std::string_view in_;
+    std::size_t at_ = 0;
+    std::string error_;
+};
+
+}  // namespace tc::net

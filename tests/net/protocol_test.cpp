@@ -1,0 +1,150 @@
+// The one reader of network messages: every message written is read back as written, and bad
+// bytes (too long, unknown, out of range, cut short, another version) are refused with a reason,
+// never taken and never a crash.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "computer/view.h"
+#include "net/protocol.h"
+#include "net/wire.h"
+#include "state/global.h"
+
+namespace tc {
+namespace {
+
+using computer::clicking;
+using computer::pressing;
+using net::Kind;
+
+// A game at the offense's lineup, enough for a view message.
+Global someGame() {
+    Global g;
+    g.setOffense = true;
+    g.redOnOffense = true;
+    g.down = 1;
+    for (int m = 1; m <= MEN; ++m) {
+        g.manRow[m] = 1 + m % 15;
+        g.manCol[m] = m < 12 ? 5 : 6;
+        g.onField[m] = g.onFieldPending[m] = true;
+    }
+    return g;
+}
+
+TEST(Protocol, EveryMessageReadsBackAsWritten) {
+    const computer::SideView view(someGame(), 2);
+    struct Case {
+        std::string bytes;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {net::greeting(2), Kind::Greeting},
+        {net::greeting(0), Kind::Greeting},
+        {net::viewMessage(77, view), Kind::View},
+        {net::event("Run Play"), Kind::Event},
+        {net::action(78, pressing("Click When Done")), Kind::Action},
+        {net::action(79, clicking(21, 15, true)), Kind::Action},
+        {net::action(80, clicking(0, 1, false)), Kind::Action},
+        {net::refusal("not your turn"), Kind::Refusal},
+        {net::bye("EXIT"), Kind::Bye},
+    };
+    for (const Case& c : cases) {
+        const net::Read r = net::readMessage(c.bytes);
+        ASSERT_TRUE(r.message) << r.error;
+        EXPECT_EQ(r.message->kind, c.kind);
+    }
+    EXPECT_EQ(net::readMessage(cases[0].bytes).message->side, 2);
+    EXPECT_EQ(net::readMessage(cases[0].bytes).message->version, net::PROTOCOL_VERSION);
+    const net::Message v = *net::readMessage(cases[2].bytes).message;
+    EXPECT_EQ(v.turn, 77u);
+    EXPECT_EQ(v.side, 2);
+    EXPECT_EQ(net::readMessage(cases[3].bytes).message->text, "Run Play");
+    const net::Message press = *net::readMessage(cases[4].bytes).message;
+    EXPECT_EQ(press.turn, 78u);
+    EXPECT_EQ(press.choice, pressing("Click When Done"));
+    EXPECT_EQ(net::readMessage(cases[5].bytes).message->choice, clicking(21, 15, true));
+    EXPECT_EQ(net::readMessage(cases[6].bytes).message->choice, clicking(0, 1, false));
+    EXPECT_EQ(net::readMessage(cases[8].bytes).message->text, "EXIT");
+}
+
+TEST(Protocol, EveryMessageCutShortIsRefused) {
+    const computer::SideView view(someGame(), 1);
+    for (const std::string& whole :
+         {net::greeting(1), net::viewMessage(3, view), net::event("Pass Play"),
+          net::action(4, pressing("H")), net::action(5, clicking(7, 9, false)), net::bye("x")}) {
+        for (std::size_t n = 0; n < whole.size(); ++n) {
+            const net::Read r = net::readMessage(std::string_view(whole).substr(0, n));
+            EXPECT_FALSE(r.message) << "cut at " << n << " of " << whole.size();
+            EXPECT_FALSE(r.error.empty());
+        }
+    }
+}
+
+// A valid message with one byte put in its place.
+std::string patched(std::string bytes, std::size_t at, char value) {
+    bytes.at(at) = value;
+    return bytes;
+}
+
+TEST(Protocol, BadMessagesAreRefusedWithAReason) {
+    const std::string view = net::viewMessage(1, computer::SideView(someGame(), 1));
+    const std::string click = net::action(9, clicking(7, 9, false));
+    // Kind, turn (4 bytes), press flag, column, row, right flag.
+    const std::size_t colAt = 6, rowAt = 7, rightAt = 8;
+    // Kind, turn, side, then the first man's row (man 0's slot, then man 1's).
+    const std::size_t man1RowAt = 1 + 4 + 1 + 4;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;  // a part of the refusal's text
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "empty"},
+        {"oversize", std::string(1, '\3') + std::string(net::MAX_MESSAGE, 'a'), "at most"},
+        {"unknown kind 0", std::string(1, '\0') + "abc", "unknown kind 0"},
+        {"unknown kind 7", std::string(1, '\7'), "unknown kind 7"},
+        {"unknown kind 255", std::string(1, '\xff') + net::bye("x").substr(1), "unknown kind 255"},
+        {"another version", net::greeting(1, 2), "version 2, this one version 1"},
+        {"not our program", patched(net::greeting(1), 1, 'X'), "not a TURFCLASH program"},
+        {"greeting side 3", patched(net::greeting(1), net::greeting(1).size() - 1, 3), "side"},
+        {"column 22", patched(click, colAt, 22), "column"},
+        {"row 0", patched(click, rowAt, 0), "row"},
+        {"row 16", patched(click, rowAt, 16), "row"},
+        {"right flag 2", patched(click, rightAt, 2), "flag"},
+        {"press flag 2", patched(click, 5, 2), "flag"},
+        {"negative turn", patched(click, 4, '\x80'), "turn"},
+        {"empty label", net::action(1, pressing("")), "label"},
+        {"label too long", net::action(1, pressing(std::string(net::MAX_LABEL + 1, 'Q'))), "longer"},
+        {"control character", net::event("Run\nPlay"), "printable"},
+        {"text too long", std::string(1, '\3') + std::string(1, char(net::MAX_TEXT + 1)) +
+                              std::string(net::MAX_TEXT + 1, 'a'), "longer"},
+        {"bytes after the end", net::bye("x") + "y", "after"},
+        {"view side 3", patched(view, 5, 3), "side"},
+        {"view man row 16", patched(view, man1RowAt + 4, 16), "out of range"},
+        {"view flag 2", patched(view, view.size() - 1, 2), "flag"},
+    };
+    for (const Case& c : cases) {
+        const net::Read r = net::readMessage(c.bytes);
+        EXPECT_FALSE(r.message) << c.what;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": " << r.error;
+    }
+}
+
+TEST(Protocol, AnyByteStringIsReadWithoutACrash) {
+    // Every two-byte message and a sweep of one-byte changes to a view: each gets a message or a
+    // reason, never both, never neither.
+    std::vector<std::string> inputs;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; b += 5) inputs.push_back({char(a), char(b)});
+    const std::string view = net::viewMessage(1, computer::SideView(someGame(), 1));
+    for (std::size_t at = 0; at < view.size(); at += 7)
+        for (int v : {0, 1, 2, 16, 22, 127, 200, 255}) inputs.push_back(patched(view, at, char(v)));
+    for (const std::string& in : inputs) {
+        const net::Read r = net::readMessage(in);
+        EXPECT_NE(r.message.has_value(), !r.error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,317 @@
+// The host and the guest over a connection: the greetings (another version refused, naming
+// both), the host's checks of the guest's messages (an action only for the view that asks it,
+// garbage closes the connection), and whole games: played with the guest's side across the
+// connection they leave the same records as the same actions played at one desk, and no view
+// the guest gets while on defense carries the hidden call.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "computer/computer.h"
+#include "computer/player.h"
+#include "computer/view.h"
+#include "net/protocol.h"
+#include "net/session.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/pair_connection.h"
+#include "records/game_files.h"
+#include "selfplay.h"
+#include "state/global.h"
+#include "state/men.h"
+#include "support/test_support.h"
+
+namespace tc {
+namespace {
+
+using computer::clicking;
+using computer::pressing;
+
+net::Message readBack(const Received& r) {
+    EXPECT_EQ(r.status, Received::Status::Message);
+    const net::Read m = net::readMessage(r.bytes);
+    EXPECT_TRUE(m.message) << m.error;
+    return m.message.value_or(net::Message{});
+}
+
+TEST(Greeting, TheGuestLearnsItsSideAndTheHostItsGuest) {
+    auto [host, guest] = headless::connectedPair();
+    // The host greets first; the guest answers what it reads.
+    ASSERT_TRUE(guest->send(net::greeting(0)));
+    std::string error;
+    ASSERT_TRUE(net::greetGuest(*host, 2, error)) << error;
+    int side = 0;
+    ASSERT_TRUE(net::greetHost(*guest, side, error)) << error;
+    EXPECT_EQ(side, 2);
+}
+
+TEST(Greeting, AnotherVersionOrAnythingButAGreetingIsRefusedWithAReason) {
+    struct Case {
+        const char* what;
+        std::string guestSends;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"version 2", net::greeting(0, 2), "version 2, this one version 1"},
+        {"an action", net::action(1, pressing("Q")), "did not greet"},
+        {"garbage", "\x01TURFCLAS", "not a TURFCLASH program"},
+        {"a side", net::greeting(1), "named a side"},
+    };
+    for (const Case& c : cases) {
+        auto [host, guest] = headless::connectedPair();
+        guest->send(c.guestSends);
+        std::string error;
+        EXPECT_FALSE(net::greetGuest(*host, 1, error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        // The guest hears the greeting, then why it is refused, and the connection closes.
+        EXPECT_EQ(readBack(guest->receive(1)).kind, net::Kind::Greeting);
+        const net::Message why = readBack(guest->receive(1));
+        EXPECT_EQ(why.kind, net::Kind::Bye) << c.what;
+        EXPECT_EQ(why.text, error);
+        EXPECT_EQ(guest->receive(1).status, Received::Status::Closed);
+    }
+    // The guest's end refuses a host of another version the same way.
+    auto [host, guest] = headless::connectedPair();
+    host->send(net::greeting(1, 3));
+    std::string error;
+    int side = 0;
+    EXPECT_FALSE(net::greetHost(*guest, side, error));
+    EXPECT_NE(error.find("version 3, this one version 1"), std::string::npos) << error;
+}
+
+Global lineup() {
+    Global g;
+    g.setOffense = true;
+    g.redOnOffense = true;
+    return g;
+}
+
+// The guest's messages queued before the host asks; what the host's player returns and what
+// the guest hears.
+TEST(RemotePlayer, TakesOnlyAnActionForTheViewThatAsksIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> guestSends;
+        computer::Choice taken;
+        int refusals;
+        bool closed;
+    };
+    const std::vector<Case> cases = {
+        {"the answer", {net::action(1, clicking(7, 9, false))}, clicking(7, 9, false), 0, false},
+        {"an old view's action first", {net::action(0, pressing("H")), net::action(1, pressing("Q"))}, pressing("Q"), 1, false},
+        {"a later view's action first", {net::action(2, pressing("H")), net::action(1, pressing("F"))}, pressing("F"), 1, false},
+        {"an event, a greeting, then the answer", {net::event("x"), net::greeting(0), net::action(1, pressing("T"))}, pressing("T"), 2, false},
+        {"garbage", {std::string("\x04\x01\x00\x00\x00\x00\x16\x01\x00", 9)}, pressing("EXIT"), 0, true},
+        {"an unknown kind", {"\x09", net::action(1, pressing("Q"))}, pressing("EXIT"), 0, true},
+        {"bye", {net::bye("gone home")}, pressing("EXIT"), 0, true},
+    };
+    for (const Case& c : cases) {
+        auto [host, guest] = headless::connectedPair();
+        for (const std::string& m : c.guestSends) guest->send(m);
+        net::RemotePlayer player(*host, 1.0);
+        EXPECT_EQ(player.next(computer::SideView(lineup(), 1)), c.taken) << c.what;
+        EXPECT_EQ(player.gone().empty(), !c.closed) << c.what << ": " << player.gone();
+        EXPECT_EQ(readBack(guest->receive(1)).kind, net::Kind::View) << c.what;
+        int refusals = 0;
+        bool bye = false;
+        for (Received r = guest->receive(0); r.status == Received::Status::Message; r = guest->receive(0)) {
+            const net::Message m = readBack(r);
+            refusals += m.kind == net::Kind::Refusal;
+            bye = bye || m.kind == net::Kind::Bye;
+        }
+        EXPECT_EQ(refusals, c.refusals) << c.what;
+        EXPECT_EQ(host->isOpen(), !c.closed) << c.what;
+        // The guest's own bye closes without one back; a bad message gets the reason.
+        if (c.closed && std::string(c.what) != "bye") {
+            EXPECT_TRUE(bye) << c.what;
+        }
+    }
+}
+
+TEST(RemotePlayer, ASilentGuestLeavesTheGame) {
+    auto [host, guest] = headless::connectedPair();
+    net::RemotePlayer player(*host, 0.01);
+    EXPECT_EQ(player.next(computer::SideView(lineup(), 1)), pressing("EXIT"));
+    EXPECT_EQ(player.gone(), "the guest did not answer");
+}
+
+// ---- whole games -------------------------------------------------------------------------------
+
+void writeSettings(const std::string& red, const std::string& yellow) {
+    std::ofstream f("settings.txt");
+    f << "Minimum Squares    3\nMaximum Squares    6\nReplay Speed    fast    \nMute Sound         T\n"
+      << "Red Player      " << red << "\nYellow Player   " << yellow << "\nComputer Level  Club"
+      << "\nMove Pause        0.00\n";
+}
+
+// A connection that keeps what the host sent and the host's game at that moment.
+class Watched : public Connection {
+public:
+    explicit Watched(Connection& c) : c_(c) {}
+    bool send(const std::string& bytes) override {
+        sent.push_back({bytes, GLOBAL});
+        return c_.send(bytes);
+    }
+    Received receive(double s) override { return c_.receive(s); }
+    void close() override { c_.close(); }
+    bool isOpen() const override { return c_.isOpen(); }
+    std::string peerAddress() const override { return c_.peerAddress(); }
+    std::vector<std::pair<std::string, Global>> sent;
+
+private:
+    Connection& c_;
+};
+
+struct Records {
+    std::string game, draws;
+    int guestViews = 0;
+    std::vector<std::string> guestRefusals;
+    std::vector<std::pair<std::string, Global>> sent;
+};
+
+// One game: the person (a scripted player of the seed) at the host's desk plays one side, the
+// Club computer of the computer seed the other, at the same desk or across the connection.
+// A guest who, every seventh view, first presses a button no bar has (the host refuses it and
+// sends the view again), then answers as its player would.
+class Fumbling : public computer::Player {
+public:
+    explicit Fumbling(computer::Player& p) : p_(p) {}
+    computer::Choice next(const computer::SideView& v) override {
+        if (++views_ % 7 == 0) return pressing("Nonsense");
+        return p_.next(v);
+    }
+    std::string name() const override { return "fumbling"; }
+
+private:
+    computer::Player& p_;
+    int views_ = 0;
+};
+
+Records playGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, bool networked,
+                 bool fumbling = false) {
+    test::TempDir dir;
+    // The settings are the same: across the connection the guest's player takes the place of
+    // the computer's, so the person's bar is the same too.
+    writeSettings(guestSide == 1 ? "Computer" : "Person", guestSide == 2 ? "Computer" : "Person");
+    computer::seedComputer(computerSeed);
+    headless::HeadlessPlatform platform;
+    platform.keepTranscript = false;
+    platform.canvas().recording = false;
+    selfplay::PlayerOptions o;
+    o.seed = seed;
+    o.instantReplayChance = 0;
+    o.save = false;
+    Records out;
+    auto [hostEnd, guestEnd] = headless::connectedPair();
+    Watched watched(*hostEnd);
+    std::thread guest;
+    if (networked) {
+        auto remote = std::make_shared<net::RemotePlayer>(watched, 60.0);
+        computer::setSidePlayer(guestSide, remote, [remote](const std::string& why) { remote->refuse(why); });
+        guest = std::thread([&, c = guestEnd.get()] {
+            // The computer at the desk would be the player of this seed.
+            auto brain = computer::makePlayer(computer::Style::Club, computerSeed * 2 + (guestSide - 1));
+            Fumbling fumbler(*brain);
+            const net::GuestRun run =
+                net::playAsGuest(*c, guestSide, fumbling ? static_cast<computer::Player&>(fumbler) : *brain, 60.0);
+            out.guestViews = run.views;
+            out.guestRefusals = run.refusals;
+        });
+    }
+    const selfplay::GameRun run = selfplay::playGame(platform, o);
+    EXPECT_TRUE(run.quit) << run.waitingAt;
+    if (networked) {
+        watched.send(net::bye("the game is over"));
+        guest.join();
+        computer::setSidePlayer(guestSide, nullptr);
+    }
+    out.game = test::readFile(newGamePath("game.txt"));
+    out.draws = test::readFile(newGamePath("rNumbers.txt"));
+    out.sent = std::move(watched.sent);
+    return out;
+}
+
+TEST(NetworkGame, LeavesTheSameRecordsAsTheSameActionsAtOneDesk) {
+    for (int guestSide : {1, 2}) {
+        int views = 0;
+        for (std::uint64_t seed = 30; seed < 33; ++seed) {
+            const std::uint64_t computerSeed = seed + guestSide;
+            const Records desk = playGame(guestSide, seed, computerSeed, false);
+            const Records net = playGame(guestSide, seed, computerSeed, true);
+            EXPECT_NE(desk.game.find("Score"), std::string::npos) << "the game reached its end";
+            EXPECT_EQ(net.game, desk.game) << "guest side " << guestSide << " seed " << seed;
+            EXPECT_EQ(net.draws, desk.draws) << "guest side " << guestSide << " seed " << seed;
+            views += net.guestViews;
+        }
+        EXPECT_GT(views, 45) << "guest side " << guestSide;
+    }
+}
+
+TEST(NetworkGame, AButtonTheBarDoesNotOfferIsRefusedAndTheGuestAskedAgain) {
+    const Records desk = playGame(2, 40, 9, false);
+    const Records net = playGame(2, 40, 9, true, true);
+    EXPECT_EQ(net.game, desk.game);
+    EXPECT_EQ(net.draws, desk.draws);
+    ASSERT_GE(net.guestRefusals.size(), 3u);
+    EXPECT_EQ(static_cast<int>(net.guestRefusals.size()), net.guestViews / 7);
+    for (const std::string& r : net.guestRefusals) EXPECT_EQ(r, "\"Nonsense\" is not offered");
+}
+
+// The game with another call, the same in all the defense sees (as in view_codec_test).
+Global withAnotherCall(const Global& g) {
+    Global h = g;
+    const computer::SideView seen(g, g.redOnOffense ? 2 : 1);
+    const bool kindHidden = !seen.kind().has_value();
+    if (!kindHidden && g.passPlay) {
+        h.passZone = g.passZone % 12 + 1;
+        return h;
+    }
+    // A hidden kind flips; a shown run keeps its kind and changes its carrier.
+    const bool pass = kindHidden && !g.passPlay;
+    h.runPlay = !pass;
+    h.passPlay = pass;
+    h.qbSet = pass && g.playActive && g.turnNo >= 1;
+    h.qbOptionsGreyed = false;
+    h.passZone = pass ? 5 : 0;
+    int carrier = offenseQB(g);
+    if (!pass)
+        for (int k = 11; k >= 9; --k)
+            if (offenseMan(g, k) != g.manWithBall && inPlay(g, offenseMan(g, k))) carrier = offenseMan(g, k);
+    if (g.playActive || !pass) h.manWithBall = carrier;
+    if (g.playActive) {
+        h.ballCol = g.manCol[carrier];
+        h.ballRow = g.manRow[carrier];
+    }
+    return h;
+}
+
+TEST(NetworkGame, TheBytesSentToTheDefenseCarryNoTraceOfTheHiddenCall) {
+    for (int guestSide : {1, 2}) {
+        int hidden = 0;
+        // Games where the guest's side defends too: the person's side wins some tosses.
+        for (std::uint64_t seed = 50; seed < 56; ++seed) {
+            const Records net = playGame(guestSide, seed, 3, true);
+            for (const auto& [bytes, g] : net.sent) {
+                const net::Read m = net::readMessage(bytes);
+                ASSERT_TRUE(m.message) << m.error;
+                if (m.message->kind != net::Kind::View) continue;
+                const std::uint32_t turn = m.message->turn;
+                const bool defense = (guestSide == 1) != g.redOnOffense;
+                if (!defense || !computer::SideView(g, guestSide).callHidden()) continue;
+                ++hidden;
+                const Global other = withAnotherCall(g);
+                EXPECT_EQ(bytes, net::viewMessage(turn, computer::SideView(other, guestSide))) << "view " << turn;
+                EXPECT_NE(net::viewMessage(turn, computer::SideView(other, 3 - guestSide)),
+                          net::viewMessage(turn, computer::SideView(g, 3 - guestSide)))
+                    << "the other call is a real difference";
+            }
+        }
+        EXPECT_GT(hidden, 5) << "guest side " << guestSide;
+    }
+}
+
+}  // namespace
+}  // namespace tc
