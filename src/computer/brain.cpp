@@ -1,5 +1,8 @@
 #include "computer/brain.h"
 
+#include "computer/lineup.h"
+#include "rules/rules_io.h"
+
 namespace tc::computer {
 
 Brain::Brain(Style style, std::uint64_t seed) : style_(style), rng_(seed ^ 0x7c0de5eedULL) {}
@@ -23,9 +26,24 @@ Choice Brain::next(const SideView& view) {
 }
 
 Choice Brain::decide(const SideView& view, const Global& v, bool red) {
-    if (v.setOffense) return pressing(CALL_THE_PLAY);
+    const bool coach = style_ == Style::Pro || style_ == Style::AllPro;
+    if (v.setOffense || v.setDefense) {
+        const char* ready = v.setOffense ? CALL_THE_PLAY : DEFENSE_DONE;
+        if (!coach) return pressing(ready);
+        // The lineup's clicks, then the ready button once the men stand where they were put.
+        const LineupSteps steps =
+            v.setOffense ? offenseLineup(v, [this] { return uniform(); }) : defenseLineup(v);
+        if (steps.empty()) return pressing(ready);
+        for (const auto& [choice, key] : steps) plan_.push_back({choice, key});
+        Global after = v;
+        SilentRules io(1);
+        for (const auto& st : steps) applyChoice(after, io, st.first, false);
+        plan_.push_back({pressing(ready), worldKey(after)});
+        const Step first = plan_.front();
+        plan_.pop_front();
+        return first.choice;
+    }
     if (v.offReady) return offenseCall(v);
-    if (v.setDefense) return pressing(DEFENSE_DONE);
     if (v.pass) return passTarget(v);
     if (v.qbSet && v.offenseToMove && !v.qbOptionsGreyed && v.squaresRemaining == v.allotment) {
         bool turn = false;

@@ -27,6 +27,18 @@ namespace tc::computer {
 // (the fast backs likelier). Nothing is drawn when nothing is hidden.
 CallGuess guessCall(const SideView& v, std::mt19937_64& rng);
 
+// A call the offense may make ("Q", "F", "H", "T" or a zone "1".."12") and its rough worth:
+// runs by every back who may carry, passes to the zones beyond the line, worth more where the
+// defense stands thin and a receiver is near.
+struct CallOption {
+    std::string label;
+    double worth;
+};
+std::vector<CallOption> callOptions(const Global& v);
+// The coach's call: drawn with uniform(), likelier as it is worth more, none likelier than
+// three in ten, so that the defense cannot read it.
+std::string coachCall(const Global& v, const std::function<double()>& uniform);
+
 // The order in which a measuring stick tries the segments of a turn: at random (Random), or
 // the best of a one-ply score first (Greedy: the carrier runs for the goal line, blockers go
 // at the nearest opponents, defenders close on the likely carrier).

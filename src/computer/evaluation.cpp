@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "computer/moves.h"
 #include "rules/validators.h"
@@ -113,6 +114,18 @@ double carrierWorth(const Global& g, int carrier) {
 }
 
 
+// Squares between the carrier and the three opponents nearest him (each counted up to 12).
+int pursuitRoom(const Global& g, int carrier) {
+    int d[3] = {12, 12, 12};
+    for (int i = 1; i <= MEN; ++i) {
+        if (!inPlay(g, i) || sameSide(i, carrier)) continue;
+        int x = std::min(12, manhattan(g.manCol[i], g.manRow[i], g.manCol[carrier], g.manRow[carrier]));
+        for (int& y : d)
+            if (x < y) std::swap(x, y);
+    }
+    return d[0] + d[1] + d[2];
+}
+
 }  // namespace
 
 // Worth of a game for the side RED (red) or YELLOW: yards, field position, possession, score.
@@ -178,6 +191,9 @@ double evaluate(const Global& g, bool red) {
             // carrier dances on the spot turn after turn.
             const double wear = std::max(0.0, 1.0 - std::max(0, g.turnNo - 12) / 12.0);
             v += wear * carrierWorth(g, carrier) + (1 - wear) * 0.5 * gain;
+            // The pursuit: the defense gains by every square its nearest men close on him,
+            // in a long play as much as in a short one.
+            v += 0.15 * pursuitRoom(g, carrier);
         }
     }
     return sign * v;

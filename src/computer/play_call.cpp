@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "computer/brain.h"
@@ -64,14 +65,94 @@ CallGuess guessCall(const SideView& v, std::mt19937_64& rng) {
     return guess;
 }
 
-Choice Brain::offenseCall(const Global& v) {
-    if (style_ == Style::Pro || style_ == Style::AllPro) {
-        // Measured on many games: the halfback and the tailback, the fastest backs, gain most;
-        // the quarterback, the fullback and the passes less.
-        const bool h = ballCarrierEligible(v, offenseMan(v, 10)), t = ballCarrierEligible(v, offenseMan(v, 11));
-        if (h && t) return pressing(below(2) == 0 ? "H" : "T");
-        if (h || t) return pressing(h ? "H" : "T");
+namespace {
+
+// Defenders near the square (within d squares).
+int defendersNear(const Global& g, int col, int row, int d) {
+    int n = 0;
+    for (int i = 1; i <= MEN; ++i)
+        if (inPlay(g, i) && !isOffense(g, i) && manhattan(g.manCol[i], g.manRow[i], col, row) <= d) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::vector<CallOption> callOptions(const Global& v) {
+    std::vector<CallOption> out;
+    const int s = v.offenseEastward ? 1 : -1;
+    const int L = v.scrimCol;
+    // Runs: the back's speed, and the room on the side of the line he starts on.
+    static const char* labels[] = {"Q", "F", "H", "T"};
+    for (int k = 8; k <= 11; ++k) {
+        const int m = offenseMan(v, k);
+        if (k != 8 && !ballCarrierEligible(v, m)) continue;
+        const int r = v.manRow[m];
+        const int here = defendersNear(v, L + s * 2, r, 3);
+        const int wideSide = defendersNear(v, L + s * 2, r < 8 ? 3 : 13, 3);
+        const double worth = 1.5 * speedOf(v, m) - 1.2 * std::min(here, wideSide);
+        out.push_back({labels[k - 8], worth});
     }
+    // Passes: zones beyond the line where the defense is thin and a receiver can get.
+    for (int zone = 1; zone <= 12; ++zone) {
+        const int zc = (zone - 1) / 3 + 1, zr = (zone - 1) % 3 + 1;
+        const int mc = 5 * (zc - 1) + 3, mr = 5 * (zr - 1) + 3;
+        const int depth = (mc - L) * s;  // columns beyond the line
+        if (depth < 2 || depth > 12) continue;
+        int receiver = 99;
+        for (int k : {6, 7, 9, 10, 11}) {
+            const int m = offenseMan(v, k);
+            if (inPlay(v, m)) receiver = std::min(receiver, manhattan(v.manCol[m], v.manRow[m], mc, mr));
+        }
+        const int thick = defendersNear(v, mc, mr, 4);
+        const double worth = 2.0 * std::min(depth, 8) * 0.6 - 1.5 * thick - 0.5 * receiver + 4.0;
+        out.push_back({std::to_string(zone), worth});
+    }
+    return out;
+}
+
+std::string coachCall(const Global& v, const std::function<double()>& uniform) {
+    const std::vector<CallOption> options = callOptions(v);
+    if (options.empty()) return "Q";
+    // Runs against passes by the best of each, then within each kind likelier as they are
+    // worth more; none so likely that the defense could read it.
+    auto isPass = [](const CallOption& o) { return o.label[0] >= '0' && o.label[0] <= '9'; };
+    double bestRun = -1e9, bestPass = -1e9;
+    for (const CallOption& o : options) (isPass(o) ? bestPass : bestRun) = std::max(isPass(o) ? bestPass : bestRun, o.worth);
+    const bool both = bestRun > -1e9 && bestPass > -1e9;
+    const double passShare =
+        !both ? (bestPass > -1e9 ? 1.0 : 0.0) : std::clamp(0.38 + 0.04 * (bestPass - bestRun), 0.2, 0.55);
+    std::vector<double> p;
+    double runTotal = 0, passTotal = 0;
+    for (const CallOption& o : options) {
+        p.push_back(std::exp((o.worth - (isPass(o) ? bestPass : bestRun)) / 2.0));
+        (isPass(o) ? passTotal : runTotal) += p.back();
+    }
+    for (std::size_t i = 0; i < options.size(); ++i)
+        p[i] *= isPass(options[i]) ? passShare / passTotal : (1 - passShare) / runTotal;
+    constexpr double CAP = 0.3;
+    for (int round = 0; round < 8; ++round) {
+        double excess = 0, rest = 0;
+        for (double& x : p)
+            if (x > CAP) {
+                excess += x - CAP;
+                x = CAP;
+            } else {
+                rest += x;
+            }
+        if (excess <= 1e-12 || rest <= 0) break;
+        for (double& x : p)
+            if (x < CAP) x += excess * x / rest;
+    }
+    double r = uniform();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        r -= p[i];
+        if (r <= 0) return options[i].label;
+    }
+    return options.back().label;
+}
+
+Choice Brain::offenseCall(const Global& v) {
+    if (style_ == Style::Pro || style_ == Style::AllPro) return pressing(coachCall(v, [this] { return uniform(); }));
     // Runs by the backs who may carry, passes to the zones just beyond the line.
     struct Option {
         std::string label;

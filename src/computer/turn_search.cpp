@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "computer/brain.h"
 #include "computer/evaluation.h"
@@ -37,6 +39,19 @@ double replyWorth(const Global& s0, bool red, std::uint64_t seed) {
     return evaluate(s, red);
 }
 
+// A man turning back on the squares he spent this turn: a planned turn leaves it out.
+bool turnsBack(const Global& g, const Seg& seg, const std::array<signed char, 2 * (MEN + 1)>& lastDir) {
+    const int m = seg.man;
+    const int dc = seg.col - g.manCol[m], dr = seg.row - g.manRow[m];
+    return lastDir[2 * m] * dc + lastDir[2 * m + 1] * dr < 0;
+}
+
+// The carrier runs into an opponent himself: the tackle's draw decides.
+bool carrierContact(const Global& g, const Seg& seg) {
+    const int there = manOn(g, seg.col, seg.row);
+    return seg.man == g.manWithBall && !g.ballInAir && there != 0 && !sameSide(there, seg.man);
+}
+
 }  // namespace
 
 double Brain::score(const Global& s, bool red) const {
@@ -71,6 +86,7 @@ bool Brain::planTurn(const SideView& view, const Global& v, bool red) {
         std::vector<Seg> segs;
         std::vector<std::pair<Choice, std::string>> steps;
         double score = 0;
+        std::array<signed char, 2 * (MEN + 1)> lastDir{};  // each man's last step this turn
     };
     std::vector<Partial> beam(1);
     beam[0].s = v;
@@ -107,8 +123,12 @@ bool Brain::planTurn(const SideView& view, const Global& v, bool red) {
                 continue;
             }
             for (const Seg& s : segs) {
+                if (turnsBack(p.s, s, p.lastDir)) continue;
                 Partial q;
                 q.s = p.s;
+                q.lastDir = p.lastDir;
+                q.lastDir[2 * s.man] = static_cast<signed char>(std::clamp(s.col - p.s.manCol[s.man], -1, 1));
+                q.lastDir[2 * s.man + 1] = static_cast<signed char>(std::clamp(s.row - p.s.manRow[s.man], -1, 1));
                 SilentRules io(worldSeed + depth);
                 ++tried;
                 ++lookAheads;
@@ -118,6 +138,23 @@ bool Brain::planTurn(const SideView& view, const Global& v, bool red) {
                 q.segs = p.segs;
                 q.segs.push_back(s);
                 q.score = score(q.s, red) + uniform() * 0.01;
+                if (carrierContact(p.s, s)) {
+                    // Judged on the tackle table's whole spread, not on one draw: the carrier
+                    // meets a defender only when that is worth it on the average. The plan
+                    // stops there; what follows is planned from what the draw gave.
+                    constexpr int DRAWS = 8;
+                    double sum = 0;
+                    for (int k = 0; k < DRAWS; ++k) {
+                        Global t = p.s;
+                        SilentRules tio(worldSeed + depth);
+                        tio.script((k + 0.5) / DRAWS);
+                        ++lookAheads;
+                        sum += applySegment(t, tio, s, nullptr) ? score(t, red) : q.score;
+                    }
+                    q.score = sum / DRAWS;
+                    done.push_back(std::move(q));
+                    continue;
+                }
                 if (turnOrPlayEnded(q.s, turn0))
                     done.push_back(std::move(q));
                 else

@@ -473,7 +473,9 @@ TEST(ComputerHint, TheButtonIsOnThePersonsBarOnly) {
     EXPECT_GE(personBars, 3);  // the lineup, the play call, the first turn
     EXPECT_FALSE(platform.holds.empty());  // the computer's defense lined up
     for (const auto& h : platform.holds) EXPECT_FALSE(has(h.shown.buttons, "Hint")) << h.shown.prompt;
-    EXPECT_TRUE(shownOnCanvas(platform, "Hint: press \"Then Click Here to CALL THE PLAY\""));
+    // At the lineup the coach either takes it as it stands or moves a man into a formation.
+    EXPECT_TRUE(shownOnCanvas(platform, "Hint: press \"Then Click Here to CALL THE PLAY\"") ||
+                shownOnCanvas(platform, "Hint: click "));
     EXPECT_TRUE(shownOnCanvas(platform, "Hint: run by ") || shownOnCanvas(platform, "Hint: pass to zone "));
 
     // Two persons: no hint.
@@ -522,7 +524,7 @@ TEST(ComputerHint, LeavesNoTraceInTheGamesFilesOrDraws) {
         Run r;
         test::TempDir dir;
         writeSettings("Person", "Computer", "Pro");
-        computer::seedComputer(31);
+        computer::seedComputer(34);  // a game of several plays against the coach
         headless::HeadlessPlatform platform;
         platform.keepTranscript = false;
         platform.canvas().recording = false;

@@ -164,8 +164,8 @@ TEST_P(FairPlayers, TheDefenseActsTheSameForEveryCallTheScreenAllows) {
     const Style style = GetParam();
     int compared = 0, differing = 0;
     std::string first;
-    // Club and Pro look ahead: every second position for Club, every sixteenth for Pro.
-    const std::size_t step = style == Style::Pro ? 16 : style == Style::Club ? 2 : 1;
+    // Club and Pro look ahead: every second position for Club, every fourteenth for Pro.
+    const std::size_t step = style == Style::Pro ? 14 : style == Style::Club ? 2 : 1;
     for (std::size_t i = 0; i < positions().size(); i += step) {
         const Global& g = positions()[i];
         const int side = defenseSide(g);
