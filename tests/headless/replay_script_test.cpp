@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "script_source.h"
 #include "state/global.h"
 #include "support/test_support.h"
@@ -95,6 +96,36 @@ TEST_F(ScriptReplay, APauseTakesOnlyAReplayLineAndLeavesTheRestForTheNextWait) {
     EXPECT_EQ(a->text, "step");
     EXPECT_FALSE(s.nextReplayControl());
     EXPECT_FALSE(s.next());
+}
+
+TEST_F(ScriptReplay, ReplayKeysPressTheReplayBarsButtonsAndLeaveTheZonesTheirs) {
+    auto labels = [](std::vector<std::string> l) {
+        std::vector<KeyButton> out;
+        for (auto& s : l) out.push_back({s, false});
+        return out;
+    };
+    const auto running = labels({"Pause", "Step", "Slower", "Faster", "Next Play"});
+    const auto paused = labels({"Resume", "Step", "Slower", "Faster", "Next Play"});
+    std::vector<std::string> zones = {"Q", "F", "H", "T"};
+    for (int n = 1; n <= 12; ++n) zones.push_back(std::to_string(n));
+    const auto callBar = labels(zones);
+    struct Case {
+        const std::vector<KeyButton>* bar;
+        std::string key;
+        std::string pressed;  // "" none
+    };
+    const std::vector<Case> cases = {
+        {&running, "Space", "Pause"}, {&running, " ", "Pause"},    {&paused, "Space", "Resume"},
+        {&paused, "Right", "Step"},   {&running, "-", "Slower"},   {&running, "+", "Faster"},
+        {&running, "=", "Faster"},    {&paused, "n", "Next Play"}, {&paused, "N", "Next Play"},
+        {&running, "Q", ""},          {&running, "Enter", ""},     {&callBar, "-", "11"},
+        {&callBar, "=", "12"},        {&callBar, "Right", ""},     {&callBar, "Space", ""},
+    };
+    for (const Case& c : cases) {
+        const int i = buttonForKey(*c.bar, c.key);
+        EXPECT_EQ(i < 0 ? std::string() : (*c.bar)[static_cast<std::size_t>(i)].label, c.pressed)
+            << "key " << c.key;
+    }
 }
 
 TEST_F(ScriptReplay, AReplayControlWhereNoReplayPausesIsRefused) {
