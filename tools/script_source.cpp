@@ -78,6 +78,30 @@ int mouseButton(const std::string& w) {
 
 const char* tf(bool b) { return b ? "T" : "F"; }
 
+// A "replay ..." line as its action.
+Action replayAction(int number, const std::string& text, const std::vector<std::string>& args) {
+    const char* usage =
+        "expected: replay pause|resume|step|slower|faster|next, or replay speed "
+        "0.25|0.5|1|2|4|instant";
+    Action a;
+    a.kind = Action::Kind::ReplayControl;
+    a.scriptLine = number;
+    a.source = text;
+    if (args.size() == 1 && (args[0] == "pause" || args[0] == "resume" || args[0] == "step" ||
+                             args[0] == "slower" || args[0] == "faster" || args[0] == "next")) {
+        a.text = args[0];
+        return a;
+    }
+    if (args.size() == 2 && args[0] == "speed") {
+        for (const char* x : {"0.25", "0.5", "1", "2", "4", "instant"})
+            if (args[1] == x) {
+                a.text = "speed " + args[1];
+                return a;
+            }
+    }
+    bad(number, text, usage);
+}
+
 }  // namespace
 
 int squareCentreX(int col) {
@@ -335,10 +359,13 @@ std::optional<Action> ScriptSource::next() {
             }
             a.kind = Action::Kind::Radio;
             a.on = after != "off";
+        } else if (keyword == "replay") {
+            a = replayAction(number, text, args);
         } else if (keyword == "key") {
             // One key: Enter, Escape, or a character (Q F H T, 1..9 0 - = for the zones).
-            if (args.size() != 1 || (args[0] != "Enter" && args[0] != "Escape" && args[0].size() != 1))
-                bad(number, text, "expected: key Enter|Escape|CHARACTER");
+            if (args.size() != 1 || (args[0] != "Enter" && args[0] != "Escape" &&
+                                     args[0] != "Space" && args[0] != "Right" && args[0].size() != 1))
+                bad(number, text, "expected: key Enter|Escape|Space|Right|CHARACTER");
             a.kind = Action::Kind::Key;
             a.text = args[0];
         } else {
@@ -348,6 +375,20 @@ std::optional<Action> ScriptSource::next() {
         return a;
     }
     return std::nullopt;
+}
+
+std::optional<Action> ScriptSource::nextReplayControl() {
+    int number = 0;
+    std::string text;
+    if (!readLine(number, text)) return std::nullopt;
+    auto [keyword, rest] = split(text);
+    if (keyword != "replay") {
+        // Any other line waits for the program's next wait, where it is read as always.
+        pending_ = std::make_pair(number, text);
+        return std::nullopt;
+    }
+    actionGiven_ = true;
+    return replayAction(number, text, words(rest));
 }
 
 }  // namespace tc::script

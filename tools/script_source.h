@@ -16,7 +16,8 @@
 //                           Escape (closes the rules, Men, Box Score and Settings windows
 //                           unsaved, and presses the Cancel, Return, Exit, Don't ... or No
 //                           of other windows), or one character: Q F H T, 1..9 and 0 - =
-//                           for zones 10..12 on the play-call bar
+//                           for zones 10..12 on the play-call bar; Space, Right, - + N on
+//                           a paused replay's bar
 //   state                   print a state line; answers nothing
 //   hint                    print what the computer at its strongest would do next for the
 //                           side that must act, from that side's view ("Hint: run by H",
@@ -32,6 +33,16 @@
 //   computer off            both sides are persons again
 //   computer seed N         seed of the computer's own generator (the driver starts it at 1)
 //   computer pause SECONDS  the computer's pause before each action (no wait headless)
+//   replay pause|resume|step|slower|faster|next
+//   replay speed 0.25|0.5|1|2|4|instant
+//                           steer a shown replay (instant or archived); read at the replay's
+//                           pauses when it is the script's next line: pause and resume it,
+//                           step (one replayed action, then paused), its speed (1: the
+//                           settings' replay speed), next (the rest of the play without
+//                           pauses). A paused replay waits for the next line like a bar,
+//                           which "replay ..." lines, press "LABEL" of its buttons ("Resume",
+//                           "Step", "Slower", "Faster", "Next Play") and keys (Space, Right,
+//                           - + N) answer
 //   settings showmoves on|off   the marks of the squares a selected man may go to, shown or
 //                           not (for this run; settings.txt is left as it is)
 //   settings match 1|3|5|7  the games of a match "Play a New Game" starts (for this run;
@@ -62,6 +73,7 @@ public:
     void programStarted() { started_ = true; }
 
     std::optional<headless::Action> next() override;
+    std::optional<headless::Action> nextReplayControl() override;
 
 private:
     bool readLine(int& number, std::string& text);

@@ -7,6 +7,7 @@
 #include "display/field_draw.h"
 #include "display/items.h"
 #include "display/messages.h"
+#include "display/replay_control.h"
 #include "display/situation.h"
 #include "records/game_files.h"
 #include "records/lines.h"
@@ -440,6 +441,7 @@ void FIELD(const std::string& message) {
     for (;;) {
         if (g.replayMode) replayStep();
         if (shown) drawFieldPass(c);
+        if (g.replayMode && g.replayVisible) drawReplayProgress(c);
         if (!g.replayMode || !g.moveAnimating) break;
         c.makeVisible();
         if (g.replayVisible) {
@@ -471,6 +473,8 @@ void FIELD(const std::string& message) {
     if (g.replayMode) {
         if (shown) c.fillRect(1, g.fieldBottom, g.screenWidth, g.screenHeight, g.colourWindowBackground);
         replayBar(message);
+        // One replayed action is drawn: a step ends, a paused replay waits.
+        if (g.replayVisible && !g.replayQuit) replayActionShown();
     } else {
         liveBar(message);
     }

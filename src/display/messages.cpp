@@ -3,12 +3,18 @@
 #include <cmath>
 
 #include "display/items.h"
+#include "display/replay_control.h"
 #include "records/lines.h"
 #include "state/global.h"
 
 namespace tc {
 
 void SECONDS_DELAY(double seconds) {
+    // A shown replay's pauses follow its controls (speed, pause, step) and read them.
+    if (GLOBAL.replayMode && GLOBAL.replayVisible) {
+        replayWait(seconds);
+        return;
+    }
     Platform& p = platform();
     p.notePause(seconds);
     const double t0 = p.processorTime();

@@ -6,7 +6,8 @@
 
 namespace tc {
 
-// Waits the given processor seconds (a busy wait on the program's own processor time).
+// Waits the given processor seconds (a busy wait on the program's own processor time). In a
+// shown replay the wait follows the replay's controls (display/replay_control.h).
 void SECONDS_DELAY(double seconds);
 // Plays a sound resource by name unless the sound is muted.
 void PLAY_SOUND(const std::string& name);

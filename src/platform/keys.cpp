@@ -53,12 +53,29 @@ int buttonForKey(const std::vector<KeyButton>& buttons, const std::string& key) 
         if (n == 1) return 0;
         return -1;
     }
-    if (key.size() != 1) return -1;
-    const std::string label = labelForKey(key[0]);
-    if (label.empty()) return -1;
-    for (int i = 0; i < n; ++i)
-        if (trimmed(buttons[i].label) == label) return i;
+    auto find = [&](const std::string& label) {
+        for (int i = 0; i < n; ++i)
+            if (trimmed(buttons[i].label) == label) return i;
+        return -1;
+    };
+    const std::string label = key.size() == 1 ? labelForKey(key[0]) : std::string();
+    const int i = label.empty() ? -1 : find(label);
+    if (i >= 0) return i;
+    // A shown replay's bar: its keys where no button of the letter or zone is there.
+    for (const std::string& replayLabel : replayLabelsForKey(key)) {
+        const int r = find(replayLabel);
+        if (r >= 0) return r;
+    }
     return -1;
+}
+
+std::vector<std::string> replayLabelsForKey(const std::string& key) {
+    if (key == "Space" || key == " ") return {"Pause", "Resume"};
+    if (key == "Right") return {"Step"};
+    if (key == "-") return {"Slower"};
+    if (key == "+" || key == "=") return {"Faster"};
+    if (key == "N" || key == "n") return {"Next Play"};
+    return {};
 }
 
 bool leavesWindow(const std::string& label) {

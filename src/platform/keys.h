@@ -7,6 +7,8 @@
 //   ?                  the person's "Hint" button on the live bar
 //   Enter              the window's or bar's default button; or its only button, whatever
 //                      its label
+//   Space, Right,      on a shown replay's bar: "Pause" or "Resume", "Step", "Slower",
+//   - (+ or =), N      "Faster", "Next Play" (where no zone button takes - or =)
 //   Escape             in a window (never in a bar): the one button that leaves it without
 //                      doing anything (Cancel, Return, Exit, Don't ..., No); or the "OK" of a
 //                      window whose only button it is
@@ -32,9 +34,12 @@ std::vector<KeyButton> keyButtons(const std::vector<Item>& items);
 // "" for none.
 std::string labelForKey(char key);
 
-// The index (into buttons) of the button the key presses, or -1. key is "Enter" or a single
-// character.
+// The index (into buttons) of the button the key presses, or -1. key is "Enter", "Space",
+// "Right" or a single character.
 int buttonForKey(const std::vector<KeyButton>& buttons, const std::string& key);
+
+// The labels of the replay bar's buttons a key may press, in order of preference.
+std::vector<std::string> replayLabelsForKey(const std::string& key);
 
 // Whether a button only leaves its window: its label begins with the word Cancel, Return,
 // Exit or Don't, or is No (either case).

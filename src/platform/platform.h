@@ -202,6 +202,14 @@ public:
     // "press \"Q\""), just before it happens; for logs and transcripts only.
     virtual void computerAction(const std::string& action) { (void)action; }
 
+    // A pause of a shown replay, `seconds` of time (forever when seconds < 0), during which
+    // the replay's control bar is shown and its buttons (or their keys, platform/keys.h) are
+    // read. Returns at the first button pressed (its callback has run) or when the time is
+    // up, with "" in both cases; or with a replay control the platform took elsewhere (a
+    // script's "pause", "resume", "step", "slower", "faster", "next", "speed X"). The default
+    // waits the time out as a busy wait on processor time and reads nothing.
+    virtual std::string replayPause(const std::vector<Item>& bar, double seconds);
+
     // Plays a sound resource by its name ("whistle", "touchdown_RED", ...).
     virtual void playSound(const std::string& name) = 0;
 

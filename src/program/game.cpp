@@ -9,6 +9,7 @@
 #include "display/items.h"
 #include "display/messages.h"
 #include "display/play_panel.h"
+#include "display/replay_control.h"
 #include "program/callbacks.h"
 #include "program/cointoss.h"
 #include "program/game_rules.h"
@@ -539,6 +540,7 @@ restart:
     resetGameFields();
     g.exitPlay = false;
     g.replayQuit = false;
+    resetReplayControl();
     // An "Instant Replay" pressed on the bar of a play that then ended the game was never
     // acted on: it must not start a replay in the next game.
     if (!g.instantReplayRunning) g.instantReplayRequested = false;

@@ -95,6 +95,8 @@ std::string actionText(const Action& a) {
             return "key " + a.text;
         case Action::Kind::Type:
             return "type " + std::to_string(a.n) + " " + quoted(a.text);
+        case Action::Kind::ReplayControl:
+            return "replay " + a.text;
     }
     return "?";
 }
@@ -204,6 +206,11 @@ std::optional<Action> QueueSource::next() {
     return a;
 }
 
+std::optional<Action> QueueSource::nextReplayControl() {
+    if (actions.empty() || actions.front().kind != Action::Kind::ReplayControl) return std::nullopt;
+    return next();
+}
+
 HeadlessPlatform::HeadlessPlatform(int width, int height) : width_(width), height_(height) {}
 
 void HeadlessPlatform::press(const std::string& label) {
@@ -253,6 +260,13 @@ void HeadlessPlatform::key(const std::string& name) {
     Action a;
     a.kind = Action::Kind::Key;
     a.text = name;
+    queue_.actions.push_back(std::move(a));
+}
+
+void HeadlessPlatform::replayControl(const std::string& control) {
+    Action a;
+    a.kind = Action::Kind::ReplayControl;
+    a.text = control;
     queue_.actions.push_back(std::move(a));
 }
 
@@ -645,8 +659,38 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                 if (!found.callback || found.callback()) return;
                 break;
             }
+            case Action::Kind::ReplayControl: {
+                if (!replayPaused_) refuse(a, shown, "no replay is paused or pausing here");
+                replayTaken_ = a.text;
+                return;
+            }
         }
     }
+}
+
+std::string HeadlessPlatform::replayPause(const std::vector<Item>& bar, double seconds) {
+    ActionSource& source = source_ ? *source_ : static_cast<ActionSource&>(queue_);
+    if (seconds >= 0) {
+        if (std::optional<Action> a = source.nextReplayControl()) {
+            emit("> " + (a->source.empty() ? actionText(*a) : a->source));
+            return a->text;
+        }
+        // The clock moves as the busy wait reads it.
+        return Platform::replayPause(bar, seconds);
+    }
+    ShownWindow shown = describeBar(bar);
+    windows.push_back(shown);
+    emit(transcriptLine(shown));
+    replayTaken_.clear();
+    replayPaused_ = true;
+    try {
+        runWindow(bar, shown, nullptr, true);
+    } catch (...) {
+        replayPaused_ = false;
+        throw;
+    }
+    replayPaused_ = false;
+    return replayTaken_;
 }
 
 bool HeadlessPlatform::savePicture(const std::string& path, int width, int height,

@@ -65,6 +65,8 @@ struct Action {
         Key,      // a key: "Enter", "Escape" or one character (text); see platform/keys.h
         Type,     // type text into the n-th editable field (from 1) key by key: it replaces
                   // what the field shows selected (Item::selectAll), else it goes after it
+        ReplayControl,  // a shown replay's control (text): "pause", "resume", "step",
+                        // "slower", "faster", "next", "speed X"; taken at the replay's pauses
     };
     Kind kind = Kind::Press;
     std::string text;
@@ -80,6 +82,9 @@ class ActionSource {
 public:
     virtual ~ActionSource() = default;
     virtual std::optional<Action> next() = 0;
+    // Asked at each pause of a shown replay: the next action if it is a replay control
+    // (taken), else nothing (nothing taken).
+    virtual std::optional<Action> nextReplayControl() { return std::nullopt; }
 };
 
 // A plain queue of actions.
@@ -87,6 +92,7 @@ class QueueSource : public ActionSource {
 public:
     std::deque<Action> actions;
     std::optional<Action> next() override;
+    std::optional<Action> nextReplayControl() override;
 };
 
 // Thrown by the headless platform to stop the program from inside a wait; caught by the
@@ -128,6 +134,7 @@ public:
     void radioOff(const std::string& label);  // switches a toggle off
     void key(const std::string& name);
     void type(int n, const std::string& text);
+    void replayControl(const std::string& control);
 
     // While on, a window whose only button is "OK" (and with nothing to fill in or choose)
     // is answered by pressing it.
@@ -181,6 +188,10 @@ public:
                        const std::function<bool(int, int, int)>& onMouse, double seconds) override;
     // Shown like any window (windows, transcript) and kept in holds; false, no action taken.
     bool showModalFor(const Window& window, double seconds) override;
+    // A replay's pause takes the source's next action when it is a replay control (the
+    // transcript shows it), and never waits. Paused (seconds < 0), the control bar waits like
+    // any other: a replay control, or a button or key of the bar, answers it.
+    std::string replayPause(const std::vector<Item>& bar, double seconds) override;
     void playSound(const std::string& name) override;
     double processorTime() override;
     void notePause(double seconds) override;
@@ -214,6 +225,8 @@ private:
     QueueSource queue_;
     ActionSource* source_ = nullptr;
     bool autoOk_ = false;
+    bool replayPaused_ = false;   // a paused replay's bar waits
+    std::string replayTaken_;     // the replay control that answered it
     bool fieldOpen_ = false;
     int fieldRegionHeight_ = 0;
     Rgb fieldBackground_{};

@@ -213,7 +213,7 @@ void FieldWindow::placeChildren() {
 }
 
 void FieldWindow::keyPressEvent(QKeyEvent* e) {
-    const std::string key = keyName(e);
+    const std::string key = e->key() == Qt::Key_Right ? std::string("Right") : keyName(e);
     if (!key.empty() && onKey && onKey(key)) return;
     QWidget::keyPressEvent(e);
 }
@@ -368,7 +368,8 @@ bool QtPlatform::barWait(const std::vector<Item>& bar,
             field_->onKey = [&items](const std::string& key) { return items.pressKey(key); };
             // Keys go to the field window unless a widget of it holds the focus.
             QWidget* focus = QApplication::focusWidget();
-            if (!focus || focus->window() != field_.get()) field_->setFocus(Qt::OtherFocusReason);
+            if (!focus || focus->window() != field_.get() || keysToField_)
+                field_->setFocus(Qt::OtherFocusReason);
             announce(field_.get());
             if (seconds >= 0)
                 QTimer::singleShot(static_cast<int>(seconds * 1000.0), &loop, [&loop, &timedOut] {
@@ -386,6 +387,19 @@ bool QtPlatform::barWait(const std::vector<Item>& bar,
     }
     if (failure) std::rethrow_exception(failure);
     return !timedOut;
+}
+
+std::string QtPlatform::replayPause(const std::vector<Item>& bar, double seconds) {
+    // Space must reach the bar's keys rather than click a button left with the focus.
+    keysToField_ = true;
+    try {
+        barWait(bar, nullptr, seconds < 0 ? -1.0 : seconds);
+    } catch (...) {
+        keysToField_ = false;
+        throw;
+    }
+    keysToField_ = false;
+    return {};
 }
 
 QString QtPlatform::soundSource(const std::string& name) {

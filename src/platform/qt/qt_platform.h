@@ -102,6 +102,9 @@ public:
                        const std::function<bool(int x, int y, int button)>& onMouse,
                        double seconds) override;
     bool showModalFor(const Window& window, double seconds) override;
+    // The replay's control bar for at most `seconds` (forever when < 0): the event loop runs,
+    // so its buttons and keys are read, and the wait ends at the first of them.
+    std::string replayPause(const std::vector<Item>& bar, double seconds) override;
     void playSound(const std::string& name) override;
     double processorTime() override;
     double uniform() override;
@@ -131,6 +134,7 @@ private:
     ImageCanvas fieldCanvas_;
     QPointer<QWidget> barContent_;
     int regionHeight_ = 0;
+    bool keysToField_ = false;  // the bar's keys go to the field window, not a focused button
     QColor background_{0, 0, 0};
     std::map<std::string, QString> sounds_;  // name -> resource; empty: no such sound
     double modalHold_ = -1.0;     // the next modal window closes by itself after this long
