@@ -163,8 +163,10 @@ TEST_P(FairPlayers, TheDefenseActsTheSameForEveryCallTheScreenAllows) {
     const Style style = GetParam();
     int compared = 0, differing = 0;
     std::string first;
-    // Club and Pro look ahead: every second position for Club, every sixteenth for Pro.
-    const std::size_t step = style == Style::Pro ? 16 : style == Style::Club ? 2 : 1;
+    // Club, Pro and the sampler look ahead: every second position for Club, every eighth for
+    // the sampler, every sixteenth for Pro.
+    const std::size_t step =
+        style == Style::Pro ? 16 : style == Style::Sampler ? 8 : style == Style::Club ? 2 : 1;
     for (std::size_t i = 0; i < positions().size(); i += step) {
         const Global& g = positions()[i];
         const int side = defenseSide(g);
@@ -185,7 +187,8 @@ TEST_P(FairPlayers, TheDefenseActsTheSameForEveryCallTheScreenAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, FairPlayers,
-                         ::testing::Values(Style::Club, Style::Pro, Style::Greedy, Style::Random),
+                         ::testing::Values(Style::Club, Style::Pro, Style::Greedy, Style::Random,
+                                           Style::Sampler),
                          [](const auto& info) { return std::string(computer::styleName(info.param)); });
 
 // The self-play tool's random side decides from the same view: as the defense it neither
