@@ -59,6 +59,10 @@ double offenseWorth(const Global& g) {
     const int carrier = g.manWithBall;
     const double gain = 2.0 * depthOf(g, g.ballCol);
     if (carrier != 0 && !isOffense(g, carrier)) return -45.0 + gain;  // intercepted or recovered
+    const int ballYard = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
+    const bool firstDown = carrier != 0 && (ballYard - g.firstDownLine) * (g.offenseEastward ? 1 : -1) >= 0;
+    // On fourth down, a play that ends short of the line to gain gives the ball away.
+    const double downs = g.down == 4 && !firstDown ? 30.0 : 0.0;
     if (g.looseBall) {
         // Whoever gets to it first keeps it: both sides go for it.
         int dOff = 99, dDef = 99;
@@ -67,17 +71,15 @@ double offenseWorth(const Global& g) {
             const int d = manhattan(g.manCol[i], g.manRow[i], g.ballCol, g.ballRow);
             (isOffense(g, i) ? dOff : dDef) = std::min(isOffense(g, i) ? dOff : dDef, d);
         }
-        return -15.0 + gain + 2.0 * std::clamp(dDef - dOff, -8, 8) - 0.5 * std::min(dOff, dDef);
+        // Between what each side's recovery is worth, so that either side would rather have
+        // it than leave it lying.
+        const double p = std::clamp(0.5 + 0.1 * (dDef - dOff), 0.05, 0.95);
+        return p * (gain - downs) + (1 - p) * (-45.0 + gain);
     }
-    if (carrier == 0) return g.playActive || g.playOver ? -3.0 : 0.0;  // an incomplete pass
+    if (carrier == 0) return g.playActive || g.playOver ? -3.0 - downs : 0.0;  // an incomplete pass
     double v = gain;
-    const int ballYard = g.scrimLine + 2 * (g.ballCol - g.scrimCol);
-    const bool firstDown = (ballYard - g.firstDownLine) * (g.offenseEastward ? 1 : -1) >= 0;
     if (firstDown) v += 5.0;
-    if (g.playOver) {
-        if (g.down == 4 && !firstDown) v -= 30.0;  // the ball goes over on downs
-        return v;
-    }
+    if (g.playOver) return v - downs;
     // Room around the carrier: the defense moves next.
     v += 1.5 * std::min(nearestOpponent(g, carrier, g.manCol[carrier], g.manRow[carrier]), 6);
     if (g.passPlay && !g.passThrown && g.passZone != 0) {

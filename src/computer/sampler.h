@@ -25,7 +25,7 @@ double samplerWorth(const Global& g, bool red);
 class Sampler : public Player {
 public:
     // turns: the random whole turns tried for each turn played.
-    explicit Sampler(std::uint64_t seed, int turns = 24);
+    explicit Sampler(std::uint64_t seed, int turns = 64);
     Choice next(const SideView& view) override;
     std::string name() const override { return "sampler"; }
 
