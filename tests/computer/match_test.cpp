@@ -131,6 +131,7 @@ TEST(Sampler, PlaysWholeGamesAgainstRandomWithoutAFault) {
     // Each seed with the sampler on either colour, the same colour starting on offense.
     match::Options o;
     o.seed = 3;
+    int samplerCalls = 0;
     for (int i = 0; i < 2; ++i) {
         for (const bool swapped : {false, true}) {
             const match::GameResult r =
@@ -140,10 +141,11 @@ TEST(Sampler, PlaysWholeGamesAgainstRandomWithoutAFault) {
             EXPECT_FALSE(r.refused) << i;
             EXPECT_FALSE(r.endless || r.playCap) << i;
             EXPECT_EQ(r.winner, swapped ? 2 : 1) << "the sampler lost game " << i << " to random";
-            // Its calls are a mix that runs and passes.
-            EXPECT_GT(sum(r.calls[swapped ? 1 : 0]), 0) << i;
+            // Its calls are counted (a game may be won without one, on defense).
+            samplerCalls += sum(r.calls[swapped ? 1 : 0]);
         }
     }
+    EXPECT_GT(samplerCalls, 0);
 }
 
 TEST(Sampler, ItsWorthFavoursTheSideThatGainsAndScores) {
