@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "rules/play_steps.h"
 #include "rules/rules_io.h"
