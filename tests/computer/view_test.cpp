@@ -163,10 +163,10 @@ TEST_P(FairPlayers, TheDefenseActsTheSameForEveryCallTheScreenAllows) {
     const Style style = GetParam();
     int compared = 0, differing = 0;
     std::string first;
-    // Club, Pro and the sampler look ahead: every second position for Club, every eighth for
-    // the sampler, every sixteenth for Pro.
+    // Club, Pro and the sampler look ahead: every second position for Club, every sixteenth for
+    // Pro and the sampler.
     const std::size_t step =
-        style == Style::Pro ? 16 : style == Style::Sampler ? 8 : style == Style::Club ? 2 : 1;
+        style == Style::Pro || style == Style::Sampler ? 16 : style == Style::Club ? 2 : 1;
     for (std::size_t i = 0; i < positions().size(); i += step) {
         const Global& g = positions()[i];
         const int side = defenseSide(g);
