@@ -49,7 +49,18 @@ bool timed(computer::Style s) {
     return s == computer::Style::Club || s == computer::Style::Pro || s == computer::Style::AllPro;
 }
 
+const char* const CALL_LABELS[CALLS] = {"Q", "F", "H", "T", "1", "2",  "3",  "4",
+                                        "5", "6", "7", "8", "9", "10", "11", "12"};
+
 }  // namespace
+
+const char* callLabel(int index) { return index >= 0 && index < CALLS ? CALL_LABELS[index] : "?"; }
+
+int callIndex(const std::string& label) {
+    for (int i = 0; i < CALLS; ++i)
+        if (label == CALL_LABELS[i]) return i;
+    return -1;
+}
 
 GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t seed, bool redStarts,
                     const Options& options, std::vector<double>* times) {
@@ -95,6 +106,9 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
         const computer::Choice c = players[side - 1]->next(computer::SideView(g, side));
         const double dt = threadSeconds() - t0;
         if (times && timed(side == 1 ? red : yellow)) times->push_back(dt);
+        r.sideTimes[side - 1].push_back(dt);
+        // A press at the call bar: the offense's play call, counted once the rules take it.
+        const int call = g.offReady && c.press ? callIndex(c.label) : -1;
         if (c.press && c.label == "EXIT") {
             r.stuck = true;
             r.finishable = computer::turnFinishable(g, 2000000) != 0;
@@ -104,6 +118,8 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
         if (!computer::applyChoice(g, io, c)) {
             r.refused = true;
             if (++refusals > 20) return r;
+        } else if (call >= 0) {
+            ++r.calls[side - 1][call];
         }
         if (wasActive && g.setOffense && !g.gameOver) {
             if (++r.plays > options.maxPlays) {
@@ -138,31 +154,127 @@ Global gameAtDefenseTurn(std::uint64_t seed) {
     return g;
 }
 
+namespace {
+
+// Adds a game to the summary; swapped: the player named --red played YELLOW.
+void add(Summary& s, const GameResult& r, bool swapped, bool redStarts) {
+    ++s.games;
+    if (r.winner == 1) ++s.redWins;
+    if (r.winner == 2) ++s.yellowWins;
+    if (r.winner == 0) ++s.unfinished;
+    if (r.endless) ++s.endless;
+    if (r.stuck) ++s.stuck;
+    if (r.stuck && r.finishable) ++s.stuckFinishable;
+    if (r.refused) ++s.refused;
+    if (r.winner != 0) s.plays.push_back(r.plays);
+    for (int p = 0; p < 2; ++p) {
+        const int side = (p == 1) != swapped ? 2 : 1;  // the colour player p played
+        const bool won = r.winner == side;
+        const bool firstOffense = (side == 1) == redStarts;
+        s.wins[p] += won;
+        (firstOffense ? s.firstOffenseGames : s.firstDefenseGames)[p] += 1;
+        (firstOffense ? s.firstOffenseWins : s.firstDefenseWins)[p] += won;
+        for (int k = 0; k < CALLS; ++k) s.calls[p][k] += r.calls[side - 1][k];
+        const std::vector<double>& t = r.sideTimes[side - 1];
+        s.playerTimes[p].insert(s.playerTimes[p].end(), t.begin(), t.end());
+    }
+}
+
+}  // namespace
+
 Summary playMatch(const Options& options) {
     Summary s;
+    if (options.paired) {
+        for (int i = 0; i < options.games / 2; ++i) {
+            const std::uint64_t seed = options.seed + i;
+            const bool redStarts = i % 2 == 0;
+            add(s, playGame(options.red, options.yellow, seed, redStarts, options, &s.times), false,
+                redStarts);
+            add(s, playGame(options.yellow, options.red, seed, redStarts, options, &s.times), true,
+                redStarts);
+        }
+        return s;
+    }
     for (int i = 0; i < options.games; ++i) {
-        const GameResult r = playGame(options.red, options.yellow, options.seed + i, i % 2 == 0,
-                                      options, &s.times);
-        ++s.games;
-        if (r.winner == 1) ++s.redWins;
-        if (r.winner == 2) ++s.yellowWins;
-        if (r.winner == 0) ++s.unfinished;
-        if (r.endless) ++s.endless;
-        if (r.stuck) ++s.stuck;
-        if (r.stuck && r.finishable) ++s.stuckFinishable;
-        if (r.refused) ++s.refused;
-        if (r.winner != 0) s.plays.push_back(r.plays);
+        const bool redStarts = i % 2 == 0;
+        add(s, playGame(options.red, options.yellow, options.seed + i, redStarts, options, &s.times),
+            false, redStarts);
     }
     return s;
 }
 
+namespace {
+
+template <class T>
+T median(std::vector<T> v) {
+    if (v.empty()) return T{};
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percent(int part, int whole) { return whole ? 100.0 * part / whole : 0.0; }
+
+// "call mix pro: Q 0.0%, F 0.0%, H 51.2%, ... (2,345 calls); most 51.2% (H)"
+std::string callMix(const char* name, const std::array<int, CALLS>& calls) {
+    int total = 0, most = 0;
+    for (int k = 0; k < CALLS; ++k) {
+        total += calls[k];
+        if (calls[k] > calls[most]) most = k;
+    }
+    char buf[64];
+    std::string out = std::string("call mix ") + name + ":";
+    for (int k = 0; k < CALLS; ++k) {
+        std::snprintf(buf, sizeof buf, "%s %s %.1f%%", k == 0 ? "" : k == 4 ? ";" : ",", callLabel(k),
+                      percent(calls[k], total));
+        out += buf;
+    }
+    std::snprintf(buf, sizeof buf, " (%d calls); runs %.1f%%, most %.1f%% (%s)\n", total,
+                  percent(calls[0] + calls[1] + calls[2] + calls[3], total), percent(calls[most], total),
+                  total ? callLabel(most) : "-");
+    return out + buf;
+}
+
+std::string pairedReport(const Options& o, const Summary& s) {
+    const char* names[2] = {computer::styleName(o.red), computer::styleName(o.yellow)};
+    char buf[512];
+    std::string out;
+    std::snprintf(buf, sizeof buf,
+                  "%s vs %s, paired: %d games (%d seeds from %llu, each played with the players "
+                  "swapped)\n",
+                  names[0], names[1], s.games, s.games / 2, static_cast<unsigned long long>(o.seed));
+    out += buf;
+    std::snprintf(buf, sizeof buf,
+                  "%s wins %d of %d (%.1f%%): as first offense %d of %d (%.1f%%), as first defense "
+                  "%d of %d (%.1f%%); %s wins %d\n",
+                  names[0], s.wins[0], s.games, percent(s.wins[0], s.games), s.firstOffenseWins[0],
+                  s.firstOffenseGames[0], percent(s.firstOffenseWins[0], s.firstOffenseGames[0]),
+                  s.firstDefenseWins[0], s.firstDefenseGames[0],
+                  percent(s.firstDefenseWins[0], s.firstDefenseGames[0]), names[1], s.wins[1]);
+    out += buf;
+    std::snprintf(buf, sizeof buf,
+                  "unfinished %d (a turn no move sequence could end %d, a turn left unfinished that "
+                  "could be %d, refused %d, endless %d)\n",
+                  s.unfinished, s.stuck - s.stuckFinishable, s.stuckFinishable, s.refused, s.endless);
+    out += buf;
+    const int longest = s.plays.empty() ? 0 : *std::max_element(s.plays.begin(), s.plays.end());
+    std::snprintf(buf, sizeof buf, "plays a game: median %d, longest %d\n", median(s.plays), longest);
+    out += buf;
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<double>& t = s.playerTimes[p];
+        if (t.empty()) continue;
+        std::snprintf(buf, sizeof buf,
+                      "decision time %s: median %.3f ms, worst %.1f ms (%zu decisions)\n", names[p],
+                      median(t) * 1000.0, *std::max_element(t.begin(), t.end()) * 1000.0, t.size());
+        out += buf;
+    }
+    for (int p = 0; p < 2; ++p) out += callMix(names[p], s.calls[p]);
+    return out;
+}
+
+}  // namespace
+
 std::string report(const Options& o, const Summary& s) {
-    auto median = [](auto v) {
-        using T = typename decltype(v)::value_type;
-        if (v.empty()) return T{};
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
+    if (o.paired) return pairedReport(o, s);
     char buf[512];
     std::string out;
     const int finished = s.redWins + s.yellowWins;
@@ -186,6 +298,10 @@ std::string report(const Options& o, const Summary& s) {
         std::snprintf(buf, sizeof buf, "decision time: median %.3f ms, worst %.1f ms (%zu decisions)\n",
                       median(s.times) * 1000.0, worst * 1000.0, s.times.size());
         out += buf;
+    }
+    if (o.callMix) {
+        out += callMix((std::string("red ") + computer::styleName(o.red)).c_str(), s.calls[0]);
+        out += callMix((std::string("yellow ") + computer::styleName(o.yellow)).c_str(), s.calls[1]);
     }
     return out;
 }

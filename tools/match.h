@@ -4,6 +4,7 @@
 // from a generator of the match.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,12 @@
 
 namespace tc::match {
 
+// The play calls of the call bar: runs by Q, F, H, T, then passes to zones 1..12.
+inline constexpr int CALLS = 16;
+const char* callLabel(int index);
+// The index of a call bar press, -1 for any other label.
+int callIndex(const std::string& label);
+
 struct GameResult {
     int winner = 0;          // 1 RED, 2 YELLOW, 0 unfinished
     int plays = 0;           // plays begun
@@ -23,6 +30,10 @@ struct GameResult {
     bool refused = false;    // the rules refused an action of a player (a fault)
     bool playCap = false;    // stopped after the most plays a game may take
     bool endless = false;    // stopped after 200,000 actions without a score
+    // The play calls each side (0 RED, 1 YELLOW) made as the offense, by callIndex.
+    std::array<std::array<int, CALLS>, 2> calls{};
+    // Each side's decision time per action (processor seconds), whatever its style.
+    std::array<std::vector<double>, 2> sideTimes;
 };
 
 struct Options {
@@ -32,6 +43,11 @@ struct Options {
     std::uint64_t seed = 1;
     int maxPlays = 400;      // a game longer than this counts as unfinished
     int minSquares = 3, maxSquares = 6;
+    // Each seed played twice, the players swapped between RED and YELLOW, RED starting on
+    // offense both times: each player meets the same situation once as the first offense and
+    // once as the first defense. games counts games (games / 2 pairs).
+    bool paired = false;
+    bool callMix = false;  // the unpaired report adds the play calls (the paired one always does)
     // Called with the game before each action a side's player decides (tests sample positions).
     std::function<void(const Global&)> beforeAction;
 };
@@ -51,10 +67,18 @@ struct Summary {
     int endless = 0;
     std::vector<int> plays;   // per finished game
     std::vector<double> times;
+    // By player (0 the one named --red, 1 the one named --yellow), whichever colour it played:
+    // its wins, as the first offense and as the first defense, its play calls and its decision
+    // times.
+    std::array<int, 2> wins{}, firstOffenseGames{}, firstOffenseWins{}, firstDefenseGames{},
+        firstDefenseWins{};
+    std::array<std::array<int, CALLS>, 2> calls{};
+    std::array<std::vector<double>, 2> playerTimes;
 };
 
 // options.games games with seeds seed, seed + 1, ...; the side that starts on offense
-// alternates from game to game.
+// alternates from game to game. Paired: games / 2 seeds seed, seed + 1, ..., each played with
+// options.red as RED and then as YELLOW, the same colour starting on offense both times.
 Summary playMatch(const Options& options);
 
 // The report the tool prints.

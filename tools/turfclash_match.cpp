@@ -2,11 +2,19 @@
 // figures of the computer side's strength.
 //
 //   turfclash-match --red computer:pro --yellow random --games 400 --seed 1
+//   turfclash-match --red sampler --yellow greedy --paired --games 200
 //
-// A player is computer:pro, computer:club (or pro, club), random or greedy. The side that
-// starts on offense alternates from game to game. Printed: RED's wins, losses and unfinished
-// games, plays a game (median and longest), and the computer's decision time per action
-// (median and worst, processor time).
+// A player is computer:allpro, computer:pro, computer:club (or allpro, pro, club), random,
+// greedy or sampler. The side that starts on offense alternates from game to game. Printed:
+// RED's wins, losses and unfinished games, plays a game (median and longest), and the
+// computer's decision time per action (median and worst, processor time); --calls adds each
+// side's play calls.
+//
+// --paired plays each seed twice, the players swapped between RED and YELLOW and the same
+// colour starting on offense, so that the first offense's edge falls on both alike. Printed for
+// the player named --red: its wins overall, as the first offense and as the first defense;
+// unfinished games; plays a game; each player's decision time and its play calls (runs by
+// Q, F, H, T, passes by zone, the largest share of one call).
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -33,9 +41,19 @@ int main(int argc, char** argv) {
             o.games = std::atoi(argv[++i]);
         } else if (a == "--seed" && hasValue) {
             o.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--paired") {
+            o.paired = true;
+        } else if (a == "--calls") {
+            o.callMix = true;
         } else {
             std::cerr << "usage: turfclash-match --red PLAYER --yellow PLAYER [--games N] [--seed S]\n"
-                         "  PLAYER: computer:pro, computer:club, random or greedy\n";
+                         "                       [--paired] [--calls]\n"
+                         "  PLAYER: computer:allpro, computer:pro, computer:club (or allpro, pro, club),\n"
+                         "          random, greedy or sampler\n"
+                         "  --paired: each seed twice, the players swapped between RED and YELLOW\n"
+                         "            (N games are N/2 seeds); wins as first offense and defense,\n"
+                         "            each player's decision time and play calls\n"
+                         "  --calls:  the play calls of each side (always shown with --paired)\n";
             return 2;
         }
     }

@@ -1,6 +1,7 @@
 #include "computer/player.h"
 
 #include "computer/brain.h"
+#include "computer/sampler.h"
 
 namespace tc::computer {
 
@@ -16,6 +17,7 @@ Style styleNamed(const std::string& name, bool& ok) {
     if (name == "club") return Style::Club;
     if (name == "pro") return Style::Pro;
     if (name == "allpro") return Style::AllPro;
+    if (name == "sampler") return Style::Sampler;
     ok = false;
     return Style::Pro;
 }
@@ -27,11 +29,13 @@ const char* styleName(Style s) {
         case Style::Club: return "club";
         case Style::Pro: return "pro";
         case Style::AllPro: return "allpro";
+        case Style::Sampler: return "sampler";
     }
     return "?";
 }
 
 std::unique_ptr<Player> makePlayer(Style style, std::uint64_t seed) {
+    if (style == Style::Sampler) return std::make_unique<Sampler>(seed);
     return std::make_unique<Brain>(style, seed);
 }
 

@@ -38,10 +38,11 @@ public:
     virtual std::string name() const = 0;
 };
 
-// How a side plays. Random and Greedy are the measuring sticks of the match tool; Club, Pro
-// and All-Pro the computer's three strengths, each taking more time than the one before.
-enum class Style { Random, Greedy, Club, Pro, AllPro };
-Style styleNamed(const std::string& name, bool& ok);  // "random", "greedy", "club", "pro", "allpro"
+// How a side plays. Random, Greedy and Sampler are the measuring sticks of the match tool; Club,
+// Pro and All-Pro the computer's three strengths, each taking more time than the one before.
+enum class Style { Random, Greedy, Club, Pro, AllPro, Sampler };
+// "random", "greedy", "club", "pro", "allpro", "sampler"
+Style styleNamed(const std::string& name, bool& ok);
 const char* styleName(Style s);
 
 // A computer player of the style, its own chances drawn from a generator of the seed (never

@@ -13,6 +13,7 @@ SearchLimits limitsFor(Style s) {
     switch (s) {
         case Style::Random: return {1, 1, 4000};
         case Style::Greedy: return {1, 1, 4000};
+        case Style::Sampler: return {1, 1, 4000};  // plans its turns its own way
         case Style::Club: return {1, 1, 4000, 1, false};
         case Style::Pro: return {3, 3, 6000, 5, true};
         case Style::AllPro: return {4, 8, 12000, 10, true};

@@ -164,8 +164,10 @@ TEST_P(FairPlayers, TheDefenseActsTheSameForEveryCallTheScreenAllows) {
     const Style style = GetParam();
     int compared = 0, differing = 0;
     std::string first;
-    // Club and Pro look ahead: every second position for Club, every fourteenth for Pro.
-    const std::size_t step = style == Style::Pro ? 14 : style == Style::Club ? 2 : 1;
+    // Club, Pro and the sampler look ahead: every second position for Club, every fourteenth
+    // for Pro and the sampler.
+    const std::size_t step =
+        style == Style::Pro || style == Style::Sampler ? 14 : style == Style::Club ? 2 : 1;
     for (std::size_t i = 0; i < positions().size(); i += step) {
         const Global& g = positions()[i];
         const int side = defenseSide(g);
@@ -186,7 +188,8 @@ TEST_P(FairPlayers, TheDefenseActsTheSameForEveryCallTheScreenAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, FairPlayers,
-                         ::testing::Values(Style::Club, Style::Pro, Style::Greedy, Style::Random),
+                         ::testing::Values(Style::Club, Style::Pro, Style::Greedy, Style::Random,
+                                           Style::Sampler),
                          [](const auto& info) { return std::string(computer::styleName(info.param)); });
 
 // A hint for the defending person, drawn whole (the man and the squares of his move), is the
