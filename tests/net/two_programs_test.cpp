@@ -1,14 +1,15 @@
 // Two scripted drivers over loopback: one hosts with "network host", the other joins with
 // "network join" and plays its side with its own computer player. The host's records must equal
 // byte for byte those of the same seeded game played at one desk, every guest action must show
-// in the host's transcript as a remote one, and the guest must hear the host's banners. Bad
-// network lines end the script with a clear error. Without the network in the driver (no Qt)
-// these are skipped.
+// in the host's transcript as a remote one, and the guest must hear the host's banners. A guest
+// without a computer player answers from its own script. Bad network lines end the script with
+// a clear error. Without the network in the driver (no Qt) these are skipped.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -186,6 +187,41 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{"HostYellowProOwnSeed", 3, "yellow", "pro", "5", false},
                       GameCase{"AWrongCodeComesFirst", 2, "red", "club", "", true}),
     [](const ::testing::TestParamInfo<GameCase>& i) { return std::string(i.param.name); });
+
+TEST(TwoPrograms, AGuestWithoutAComputerAnswersFromItsScript) {
+    if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
+    const fs::path host = freshDir("scripted-host");
+    writeFile(host / "script.txt",
+              "seed 7\nautook on\ncomputer red club\nnetwork host 0 red\npress \"Play a New Game\"\n"
+              "press \"Exit Without Saving\"\npress \"QUIT\"\n");
+    FILE* hostOut = popen(command(host, host / "script.txt").c_str(), "r");
+    ASSERT_NE(hostOut, nullptr);
+    std::string hostText, code, port;
+    char buf[4096];
+    while ((code.empty() || port.empty()) && fgets(buf, sizeof buf, hostOut)) {
+        const std::string l = buf;
+        hostText += l;
+        if (l.rfind("code: ", 0) == 0) code = l.substr(6, l.size() - 7);
+        if (l.rfind("port: ", 0) == 0) port = l.substr(6, l.size() - 7);
+    }
+    ASSERT_FALSE(port.empty()) << hostText;
+    // Its first view is the lineup's bar: it is ready, then leaves the game.
+    const Output guest = runIn(freshDir("scripted-guest"),
+                               "network join 127.0.0.1 " + port + " " + code +
+                                   "\npress \"Click When Done\"\npress \"EXIT\"\n");
+    while (fgets(buf, sizeof buf, hostOut)) hostText += buf;
+    EXPECT_EQ(WEXITSTATUS(pclose(hostOut)), 0);
+    const std::vector<std::string> hostLines = linesOf(hostText);
+    EXPECT_EQ(hostLines.back(), "end: quit");
+    EXPECT_EQ(after(hostLines, "remote> "),
+              (std::vector<std::string>{"press \"Click When Done\"", "press \"EXIT\""}));
+    EXPECT_EQ(after(guest.lines, "guest> "), after(hostLines, "remote> "));
+    // The guest heard the window its leaving opened at the host.
+    const std::vector<std::string> events = after(guest.lines, "event: ");
+    EXPECT_NE(std::find(events.begin(), events.end(), " Archive Game ?"), events.end());
+    EXPECT_EQ(guest.lines.back(), "end: the host ended the game: the host's program ended");
+    EXPECT_EQ(guest.status, 0);
+}
 
 TEST(TwoPrograms, BadNetworkLinesEndTheScriptWithTheReason) {
     if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
