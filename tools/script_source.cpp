@@ -220,6 +220,7 @@ bool ScriptSource::configure(int number, const std::string& text) {
             if (args[1].empty() || args[1].front() == '-' || errno != 0 || *end != '\0')
                 bad(number, text, usage);
             computer::seedComputer(v);
+            computerSeed_ = v;
             return true;
         }
         if (args[0] == "pause") {
@@ -252,6 +253,11 @@ bool ScriptSource::configure(int number, const std::string& text) {
             setShowMoves(args[1] == "on");
         else
             deferredShowMoves_ = args[1] == "on";
+        return true;
+    }
+    if (keyword == "network") {
+        if (!network) bad(number, text, "this driver was built without the network game");
+        network(number, text, args);
         return true;
     }
     if (keyword == "draw") {
@@ -389,6 +395,28 @@ std::optional<Action> ScriptSource::nextReplayControl() {
     }
     actionGiven_ = true;
     return replayAction(number, text, words(rest));
+}
+
+std::optional<computer::Choice> ScriptSource::nextChoice() {
+    int number = 0;
+    std::string text;
+    while (readLine(number, text)) {
+        if (configure(number, text)) continue;
+        auto [keyword, rest] = split(text);
+        std::vector<std::string> args = words(rest);
+        if (keyword == "press") {
+            std::string label, after;
+            if (!quotedText(rest, label, after) || !after.empty())
+                bad(number, text, "expected: press \"LABEL\"");
+            return computer::pressing(label);
+        }
+        int c = 0, r = 0;
+        if (keyword == "click" && args.size() == 3 && mouseButton(args[2]) != 0 &&
+            toInt(args[0], 0, 21, c) && toInt(args[1], 1, 15, r))
+            return computer::clicking(c, r, args[2] == "right");
+        bad(number, text, "a guest answers with: press \"LABEL\" or click COL ROW left|right");
+    }
+    return std::nullopt;
 }
 
 }  // namespace tc::script

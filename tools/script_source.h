@@ -47,16 +47,30 @@
 //                           not (for this run; settings.txt is left as it is)
 //   settings match 1|3|5|7  the games of a match "Play a New Game" starts (for this run;
 //                           1: a single game)
+//   network host PORT red|yellow
+//                           this program hosts a network game and plays the side named; the
+//                           other side is a guest's: "code: XXXXXXXX" and "port: N" are printed
+//                           (PORT 0: any free port), and the guest is waited for when the game
+//                           first needs it. Its actions show as  remote> press "..."
+//   network join HOST PORT CODE
+//                           (before any action) this program is the guest of that host: it
+//                           answers each view it receives with its "computer" player when one
+//                           is named for its side, else with the script's next press or click
+//                           line; it prints "event: ..." for each line the host's screen shows
 //
 // Blank lines and lines starting with # are skipped. Configuration lines take effect when
 // they are read, that is just before the action that follows them is handed over.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "computer/player.h"
 #include "platform/headless/headless.h"
 #include "state/global.h"
 
@@ -74,6 +88,17 @@ public:
 
     std::optional<headless::Action> next() override;
     std::optional<headless::Action> nextReplayControl() override;
+
+    // The "network" lines go to the driver, which alone reaches a connection; without it they
+    // are an error. The handler gets the line's number, its text and its words after "network".
+    std::function<void(int, const std::string&, const std::vector<std::string>&)> network;
+    bool actionGiven() const { return actionGiven_; }
+    // The players the "computer" lines have named so far, and the computer's seed.
+    const Global& namedPlayers() const { return deferredPlayers_ ? deferred_ : GLOBAL; }
+    std::uint64_t computerSeed() const { return computerSeed_; }
+    // The script's next "press" or "click" line as a choice (a guest's answers); none at the
+    // end of the script.
+    std::optional<computer::Choice> nextChoice();
 
 private:
     bool readLine(int& number, std::string& text);
@@ -93,6 +118,7 @@ private:
     std::optional<bool> deferredShowMoves_;
     // A "settings match" line read before the program's first wait.
     std::optional<int> deferredMatchGames_;
+    std::uint64_t computerSeed_ = 1;  // the driver's own start
 };
 
 // Centre pixel of a square of the field (columns 0 and 21 lie just beside it).

@@ -126,7 +126,10 @@ void installComputerSide() {
     };
 }
 
-bool playsBothSides(const Global& g) { return g.redComputer && g.yellowComputer; }
+// Nobody at this desk plays: each side is the computer's or a network guest's.
+bool playsBothSides(const Global& g) {
+    return (g.redComputer || sideIsRemote(1)) && (g.yellowComputer || sideIsRemote(2));
+}
 
 double resultHold(const Global& g) { return 5.0 * (g.movePause > 0 ? g.movePause : 0.0); }
 

@@ -20,7 +20,8 @@ namespace tc::computer {
 // Makes the computer side the live bar's other player (display's fieldPlayer).
 void installComputerSide();
 
-// The computer plays both sides: the game is a demonstration that runs by itself.
+// Nobody at this desk plays (the computer or a network guest has each side): the game is a
+// demonstration that runs by itself.
 bool playsBothSides(const Global& g);
 // How long a demonstration shows a result nobody need answer (the coin toss, the end of a play,
 // the end of the game) before it goes on by itself: five move pauses. Enter (the bar's default

@@ -119,7 +119,8 @@ void RemotePlayer::refuse(const std::string& why) { c_.send(refusal(why)); }
 
 void RemotePlayer::tell(const std::string& text) { c_.send(event(text)); }
 
-GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double seconds) {
+GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double seconds,
+                     const std::function<void(const std::string&)>& heard) {
     GuestRun run;
     for (;;) {
         const Received r = c.receive(seconds);
@@ -155,6 +156,7 @@ GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double s
         }
         case Kind::Event:
             run.events.push_back(m.message->text);
+            if (heard) heard(m.message->text);
             break;
         case Kind::Refusal:
             run.refusals.push_back(m.message->text);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +62,9 @@ struct GuestRun {
     int views = 0;
     Global screen;                    // the last view received, as the guest's screen shows it
 };
+// `heard` hears each event line as it comes (the guest's screen shows it at once).
 GuestRun playAsGuest(Connection& c, int side, computer::Player& player,
-                     double seconds = PEER_TIMEOUT_SECONDS);
+                     double seconds = PEER_TIMEOUT_SECONDS,
+                     const std::function<void(const std::string&)>& heard = nullptr);
 
 }  // namespace tc::net

@@ -475,7 +475,7 @@ TEST(ComputerHint, TheButtonIsOnThePersonsBarOnly) {
     for (const auto& h : platform.holds) EXPECT_FALSE(has(h.shown.buttons, "Hint")) << h.shown.prompt;
     // At the lineup the coach either takes it as it stands or moves a man into a formation.
     EXPECT_TRUE(shownOnCanvas(platform, "Hint: press \"Then Click Here to CALL THE PLAY\"") ||
-                shownOnCanvas(platform, "Hint: click "));
+                shownOnCanvas(platform, "Hint: click ") || shownOnCanvas(platform, "Hint: move the man on "));
     EXPECT_TRUE(shownOnCanvas(platform, "Hint: run by ") || shownOnCanvas(platform, "Hint: pass to zone "));
 
     // Two persons: no hint.

@@ -1,0 +1,252 @@
+// Two scripted drivers over loopback: one hosts with "network host", the other joins with
+// "network join" and plays its side with its own computer player. The host's records must equal
+// byte for byte those of the same seeded game played at one desk, every guest action must show
+// in the host's transcript as a remote one, and the guest must hear the host's banners. A guest
+// without a computer player answers from its own script. Bad network lines end the script with
+// a clear error. Without the network in the driver (no Qt) these are skipped.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace tc {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+struct Output {
+    std::vector<std::string> lines;
+    int status = -1;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string command(const fs::path& dir, const fs::path& script) {
+    return "cd '" + dir.string() + "' && exec '" TURFCLASH_SCRIPT_BIN "' '" + script.string() + "'";
+}
+
+Output runIn(const fs::path& dir, const std::string& script) {
+    fs::create_directories(dir);
+    writeFile(dir / "script.txt", script);
+    Output r;
+    FILE* f = popen(command(dir, dir / "script.txt").c_str(), "r");
+    if (!f) return r;
+    char buf[4096];
+    std::string all;
+    while (fgets(buf, sizeof buf, f)) all += buf;
+    r.status = WEXITSTATUS(pclose(f));
+    r.lines = linesOf(all);
+    return r;
+}
+
+fs::path freshDir(const std::string& name) {
+    const fs::path d = fs::temp_directory_path() /
+                       ("turfclash-two-programs-" + std::to_string(::getpid())) / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+bool driverHasNetwork() {
+    const Output r = runIn(freshDir("probe"), "network host 99999 red\n");
+    // Without Qt the driver has no network; without a TLS backend it plays none.
+    return !r.lines.empty() && r.lines.back().find("built without the network") == std::string::npos &&
+           r.lines.back().find("no network game") == std::string::npos;
+}
+
+// Lines of `lines` that begin with `prefix`, without it.
+std::vector<std::string> after(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
+    return out;
+}
+
+struct GameCase {
+    const char* name;
+    int seed;
+    const char* hostSide;
+    const char* strength;
+    const char* computerSeed;  // empty: the driver's own
+    bool wrongCodeFirst;       // a guest with a wrong code comes and goes before the right one
+};
+
+class TwoPrograms : public ::testing::TestWithParam<GameCase> {};
+
+TEST_P(TwoPrograms, PlayTheGameTheDeskPlaysAndTheGuestSeesTheBanners) {
+    if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
+    const GameCase& c = GetParam();
+    const std::string guestSide = std::string(c.hostSide) == "red" ? "yellow" : "red";
+    const std::string seeds = std::string(c.computerSeed).empty()
+                                  ? std::string()
+                                  : "computer seed " + std::string(c.computerSeed) + "\n";
+    const std::string common = "seed " + std::to_string(c.seed) + "\nautook on\n" + seeds;
+
+    const fs::path desk = freshDir(std::string(c.name) + "-desk");
+    const Output atDesk = runIn(desk, common + "computer both " + c.strength +
+                                       "\npress \"Play a New Game\"\npress \"QUIT\"\n");
+    ASSERT_FALSE(atDesk.lines.empty());
+    ASSERT_EQ(atDesk.lines.back(), "end: quit");
+
+    const fs::path host = freshDir(std::string(c.name) + "-host");
+    writeFile(host / "script.txt", common + "computer " + c.hostSide + " " + c.strength +
+                                       "\nnetwork host 0 " + c.hostSide +
+                                       "\npress \"Play a New Game\"\npress \"QUIT\"\n");
+    FILE* hostOut = popen(command(host, host / "script.txt").c_str(), "r");
+    ASSERT_NE(hostOut, nullptr);
+    std::string hostText, code, port;
+    char buf[4096];
+    while ((code.empty() || port.empty()) && fgets(buf, sizeof buf, hostOut)) {
+        const std::string l = buf;
+        hostText += l;
+        if (l.rfind("code: ", 0) == 0) code = l.substr(6, l.size() - 7);
+        if (l.rfind("port: ", 0) == 0) port = l.substr(6, l.size() - 7);
+    }
+    ASSERT_EQ(code.size(), 8u) << hostText;
+    ASSERT_FALSE(port.empty()) << hostText;
+
+    if (c.wrongCodeFirst) {
+        std::string wrong = code;
+        wrong[0] = wrong[0] == 'A' ? 'B' : 'A';
+        const Output refused = runIn(freshDir(std::string(c.name) + "-wrong"),
+                                  "network join 127.0.0.1 " + port + " " + wrong + "\n");
+        ASSERT_FALSE(refused.lines.empty());
+        EXPECT_EQ(refused.lines.back().rfind("error: cannot join: ", 0), 0u) << refused.lines.back();
+        EXPECT_EQ(refused.status, 2);
+    }
+
+    const fs::path guest = freshDir(std::string(c.name) + "-guest");
+    writeFile(guest / "script.txt", seeds + "computer " + guestSide + " " + c.strength +
+                                        "\nnetwork join 127.0.0.1 " + port + " " + code + "\n");
+    // The guest writes to a file, so that neither program waits on a full pipe.
+    FILE* guestRun = popen((command(guest, guest / "script.txt") + " > out.txt").c_str(), "r");
+    ASSERT_NE(guestRun, nullptr);
+    while (fgets(buf, sizeof buf, hostOut)) hostText += buf;
+    const int hostStatus = WEXITSTATUS(pclose(hostOut));
+    const int guestStatus = WEXITSTATUS(pclose(guestRun));
+    const std::vector<std::string> hostLines = linesOf(hostText);
+    const std::vector<std::string> guestLines = linesOf(readFile(guest / "out.txt"));
+
+    ASSERT_EQ(hostLines.back(), "end: quit");
+    EXPECT_EQ(hostStatus, 0);
+    ASSERT_FALSE(guestLines.empty());
+    EXPECT_EQ(guestLines.back(), "end: the host ended the game: the host's program ended");
+    EXPECT_EQ(guestStatus, 0);
+
+    // The same game: the records and the draw log, byte for byte.
+    for (const char* file : {"game.txt", "rNumbers.txt", "boxScore.txt"}) {
+        const std::string atDeskFile = readFile(desk / "new game" / file);
+        ASSERT_FALSE(atDeskFile.empty()) << file;
+        EXPECT_EQ(readFile(host / "new game" / file), atDeskFile) << file;
+    }
+    // Every action of the guest's player, and nothing else, is the host's remote action; at
+    // the desk the same actions were the computer's.
+    const std::vector<std::string> remote = after(hostLines, "remote> ");
+    EXPECT_FALSE(remote.empty());
+    EXPECT_EQ(remote, after(guestLines, "guest> "));
+    EXPECT_EQ(after(hostLines, "computer> ").size() + remote.size(),
+              after(atDesk.lines, "computer> ").size());
+    // The banners the host's screen showed reach the guest in their order.
+    const std::vector<std::string> events = after(guestLines, "event: ");
+    std::size_t next = 0;
+    int banners = 0;
+    for (const std::string& b : after(hostLines, "banner ")) {
+        const std::string text = b.substr(1, b.size() - 2);
+        while (next < events.size() && events[next] != text) ++next;
+        ASSERT_LT(next, events.size()) << "the guest never heard the banner " << b;
+        ++next;
+        ++banners;
+    }
+    EXPECT_GT(banners, 0);
+    for (const fs::path& d : {desk, host, guest}) fs::remove_all(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loopback, TwoPrograms,
+    ::testing::Values(GameCase{"HostRedClub", 7, "red", "club", "", false},
+                      GameCase{"HostYellowProOwnSeed", 3, "yellow", "pro", "5", false},
+                      GameCase{"AWrongCodeComesFirst", 2, "red", "club", "", true}),
+    [](const ::testing::TestParamInfo<GameCase>& i) { return std::string(i.param.name); });
+
+TEST(TwoPrograms, AGuestWithoutAComputerAnswersFromItsScript) {
+    if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
+    const fs::path host = freshDir("scripted-host");
+    writeFile(host / "script.txt",
+              "seed 7\nautook on\ncomputer red club\nnetwork host 0 red\npress \"Play a New Game\"\n"
+              "press \"Exit Without Saving\"\npress \"QUIT\"\n");
+    FILE* hostOut = popen(command(host, host / "script.txt").c_str(), "r");
+    ASSERT_NE(hostOut, nullptr);
+    std::string hostText, code, port;
+    char buf[4096];
+    while ((code.empty() || port.empty()) && fgets(buf, sizeof buf, hostOut)) {
+        const std::string l = buf;
+        hostText += l;
+        if (l.rfind("code: ", 0) == 0) code = l.substr(6, l.size() - 7);
+        if (l.rfind("port: ", 0) == 0) port = l.substr(6, l.size() - 7);
+    }
+    ASSERT_FALSE(port.empty()) << hostText;
+    // Its first view is the lineup's bar: it is ready, then leaves the game.
+    const Output guest = runIn(freshDir("scripted-guest"),
+                               "network join 127.0.0.1 " + port + " " + code +
+                                   "\npress \"Click When Done\"\npress \"EXIT\"\n");
+    while (fgets(buf, sizeof buf, hostOut)) hostText += buf;
+    EXPECT_EQ(WEXITSTATUS(pclose(hostOut)), 0);
+    const std::vector<std::string> hostLines = linesOf(hostText);
+    EXPECT_EQ(hostLines.back(), "end: quit");
+    EXPECT_EQ(after(hostLines, "remote> "),
+              (std::vector<std::string>{"press \"Click When Done\"", "press \"EXIT\""}));
+    EXPECT_EQ(after(guest.lines, "guest> "), after(hostLines, "remote> "));
+    // The guest heard the window its leaving opened at the host.
+    const std::vector<std::string> events = after(guest.lines, "event: ");
+    EXPECT_NE(std::find(events.begin(), events.end(), " Archive Game ?"), events.end());
+    EXPECT_EQ(guest.lines.back(), "end: the host ended the game: the host's program ended");
+    EXPECT_EQ(guest.status, 0);
+}
+
+TEST(TwoPrograms, BadNetworkLinesEndTheScriptWithTheReason) {
+    if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
+    struct Bad {
+        const char* script;
+        const char* says;
+    };
+    const Bad cases[] = {
+        {"network host 99999 red\n", "expected: network host PORT red|yellow"},
+        {"network host 0 green\n", "expected: network host PORT red|yellow"},
+        {"network host 0 red\nnetwork host 0 yellow\n", "hosts a game already"},
+        {"network visit 127.0.0.1 1 ABCDEFGH\n", "expected: network host PORT red|yellow, or"},
+        {"network join 127.0.0.1 1 AB\n", "\"AB\" is not a join code"},
+        {"press \"Settings\"\nnetwork join 127.0.0.1 1 ABCDEFGH\n",
+         "a guest joins before any action"},
+    };
+    int n = 0;
+    for (const Bad& b : cases) {
+        const Output r = runIn(freshDir("bad" + std::to_string(n++)), b.script);
+        ASSERT_FALSE(r.lines.empty()) << b.script;
+        EXPECT_EQ(r.lines.back().rfind("error: line ", 0), 0u) << b.script << r.lines.back();
+        EXPECT_NE(r.lines.back().find(b.says), std::string::npos) << b.script << r.lines.back();
+        EXPECT_EQ(r.status, 2) << b.script;
+    }
+}
+
+}  // namespace
+}  // namespace tc
