@@ -57,7 +57,7 @@ bool ensureGameDirectories() {
     return ok;
 }
 
-std::vector<std::string> listArchivedGames() {
+std::vector<std::string> listArchiveNames(const std::string& suffix) {
     std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(ARCHIVE_DIR, ec);
@@ -67,16 +67,17 @@ std::vector<std::string> listArchivedGames() {
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc)) continue;
         std::string file = it->path().filename().string();
-        if (file.size() < GAME_SUFFIX.size() ||
-            file.compare(file.size() - GAME_SUFFIX.size(), GAME_SUFFIX.size(), GAME_SUFFIX) != 0)
+        if (file.size() < suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
-        names.push_back(file.substr(0, file.size() - GAME_SUFFIX.size()));
+        names.push_back(file.substr(0, file.size() - suffix.size()));
     }
     // The file system's own order differs between machines; by name the list is the same
     // everywhere.
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::vector<std::string> listArchivedGames() { return listArchiveNames(GAME_SUFFIX); }
 
 namespace {
 

@@ -22,6 +22,8 @@ bool ensureGameDirectories();
 // The archived games: every "archived games/*_game.txt", name = file name less "_game.txt",
 // sorted by name (all of them, however many).
 std::vector<std::string> listArchivedGames();
+// The names of "archived games/*" + suffix (name = file name less the suffix), sorted.
+std::vector<std::string> listArchiveNames(const std::string& suffix);
 
 // A game name that stays inside "archived games/": valid UTF-8, no "/" or "\", not "." or
 // "..", no control character, at most 40 characters. A blank name is allowed.

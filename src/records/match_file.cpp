@@ -146,21 +146,8 @@ bool readMatch(const std::string& name, MatchRecord& m, std::string& why) {
 }
 
 std::vector<std::string> listMatches() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(ARCHIVE_DIR, ec);
-    if (ec) return names;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc)) continue;
-        const std::string file = it->path().filename().string();
-        if (file.size() <= MATCH_SUFFIX.size() ||
-            file.compare(file.size() - MATCH_SUFFIX.size(), MATCH_SUFFIX.size(), MATCH_SUFFIX) != 0)
-            continue;
-        names.push_back(file.substr(0, file.size() - MATCH_SUFFIX.size()));
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = listArchiveNames(MATCH_SUFFIX);
+    std::erase(names, std::string());  // " match.txt" alone names no match
     return names;
 }
 

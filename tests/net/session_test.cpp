@@ -23,12 +23,14 @@
 #include "state/global.h"
 #include "state/men.h"
 #include "support/test_support.h"
+#include "net/hidden_call.h"
 
 namespace tc {
 namespace {
 
 using computer::clicking;
 using computer::pressing;
+using test::withAnotherCall;
 
 net::Message readBack(const Received& r) {
     EXPECT_EQ(r.status, Received::Status::Message);
@@ -258,34 +260,6 @@ TEST(NetworkGame, AButtonTheBarDoesNotOfferIsRefusedAndTheGuestAskedAgain) {
     ASSERT_GE(net.guestRefusals.size(), 3u);
     EXPECT_EQ(static_cast<int>(net.guestRefusals.size()), net.guestViews / 7);
     for (const std::string& r : net.guestRefusals) EXPECT_EQ(r, "\"Nonsense\" is not offered");
-}
-
-// The game with another call, the same in all the defense sees (as in view_codec_test).
-Global withAnotherCall(const Global& g) {
-    Global h = g;
-    const computer::SideView seen(g, g.redOnOffense ? 2 : 1);
-    const bool kindHidden = !seen.kind().has_value();
-    if (!kindHidden && g.passPlay) {
-        h.passZone = g.passZone % 12 + 1;
-        return h;
-    }
-    // A hidden kind flips; a shown run keeps its kind and changes its carrier.
-    const bool pass = kindHidden && !g.passPlay;
-    h.runPlay = !pass;
-    h.passPlay = pass;
-    h.qbSet = pass && g.playActive && g.turnNo >= 1;
-    h.qbOptionsGreyed = false;
-    h.passZone = pass ? 5 : 0;
-    int carrier = offenseQB(g);
-    if (!pass)
-        for (int k = 11; k >= 9; --k)
-            if (offenseMan(g, k) != g.manWithBall && inPlay(g, offenseMan(g, k))) carrier = offenseMan(g, k);
-    if (g.playActive || !pass) h.manWithBall = carrier;
-    if (g.playActive) {
-        h.ballCol = g.manCol[carrier];
-        h.ballRow = g.manRow[carrier];
-    }
-    return h;
 }
 
 TEST(NetworkGame, TheBytesSentToTheDefenseCarryNoTraceOfTheHiddenCall) {
