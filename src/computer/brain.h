@@ -87,7 +87,8 @@ struct SearchLimits {
     int samples = 1;       // guesses of the hidden call (defense) / worlds the plan is tried in
     int nodeLimit = 4000;  // clicks tried in the search for a turn that uses the allotment
     int top = 1;           // best turns tried again in other worlds
-    bool replies = false;  // ... with the other side's reply played out (by a Club brain)
+    int rollout = 0;       // ... with this many turns played out after it (Club brains on both
+                           // sides: the other side's reply, then each side in turn)
 };
 SearchLimits limitsFor(Style s);
 

@@ -14,26 +14,29 @@ SearchLimits limitsFor(Style s) {
         case Style::Random: return {1, 1, 4000};
         case Style::Greedy: return {1, 1, 4000};
         case Style::Sampler: return {1, 1, 4000};  // plans its turns its own way
-        case Style::Club: return {1, 1, 4000, 1, false};
-        case Style::Pro: return {3, 3, 6000, 5, true};
-        case Style::AllPro: return {4, 8, 12000, 10, true};
+        case Style::Club: return {1, 1, 4000, 1, 0};
+        case Style::Pro: return {3, 3, 6000, 5, 1};
+        case Style::AllPro: return {4, 8, 12000, 10, 3};
     }
     return {};
 }
 
 namespace {
 
-// The worth for `red` after the other side has played its next turn (a Club brain).
-double replyWorth(const Global& s0, bool red, std::uint64_t seed) {
+// The worth for `red` after `turns` more turns of the play (the other side's reply first),
+// each side played by a Club brain: a turn that leaves the carrier open to the next turn but
+// one is found out here.
+double rolloutWorth(const Global& s0, bool red, int turns, std::uint64_t seed) {
     Global s = s0;
     SilentRules io(seed);
-    Brain other(Style::Club, seed);
+    Brain redBrain(Style::Club, seed), yellowBrain(Style::Club, seed + 1);
     const int turn = s.turnNo;
-    for (int n = 0; n < 80; ++n) {
-        if (s.playOver || s.gameOver || s.turnNo != turn) break;
+    for (int n = 0; n < 80 * turns; ++n) {
+        if (s.playOver || s.gameOver || s.turnNo - turn >= turns) break;
         const int side = sideToAct(s);
-        if (side == 0 || (side == 1) == red) break;
-        const Choice c = other.next(SideView(s, side));
+        if (side == 0) break;
+        Brain& b = side == 1 ? redBrain : yellowBrain;
+        const Choice c = b.next(SideView(s, side));
         if (c.press && c.label == "EXIT") break;
         if (!applyChoice(s, io, c, false)) break;
     }
@@ -208,7 +211,10 @@ bool Brain::planTurn(const SideView& view, const Global& v, bool red) {
         const std::size_t top = std::min<std::size_t>(done.size(), lim.top);
         double bestMean = -1e18;
         for (std::size_t i = 0; i < top; ++i) {
-            double sum = done[i].score;
+            // The first world is judged as the others: after the turns played out on it.
+            double sum = lim.rollout > 0 && !turnOrPlayEnded(done[i].s, turn0 + 1)
+                             ? rolloutWorth(done[i].s, red, lim.rollout, worldSeed + 31337 * lim.samples)
+                             : done[i].score;
             for (int w = 1; w < lim.samples; ++w) {
                 std::mt19937_64 guess(worldSeed + 7919 * w);
                 Global s = v;
@@ -228,9 +234,10 @@ bool Brain::planTurn(const SideView& view, const Global& v, bool red) {
                         break;
                     }
                 }
-                if (ok && lim.replies) {
-                    // The other side's answer, played out on this world.
-                    sum += replyWorth(s, red, worldSeed + 31337 * w);
+                if (ok && lim.rollout > 0) {
+                    // The other side's answer (and for All-Pro the turns after it), played
+                    // out on this world.
+                    sum += rolloutWorth(s, red, lim.rollout, worldSeed + 31337 * w);
                 } else {
                     sum += ok ? evaluate(s, red) : done[i].score - 5.0;
                 }
