@@ -78,6 +78,7 @@ public:
         return c;
     }
     std::string name() const override { return "remote"; }
+    int side() const { return guestSide_; }
 
     void refuse(const std::string& why) {
         if (remote_) remote_->refuse(why);
@@ -203,7 +204,12 @@ int main(int argc, char** argv) {
             return;
         }
         sink(line);
-        if (hosted)
+        // A window shown while the host's side acts answers the host's own action (a refusal
+        // may name a pass play or a carrier the guest's defense may not know yet): it stays
+        // with the host. Banners are what the rules show both sides.
+        const int acting = computer::sideToAct(GLOBAL);
+        const bool hostsOwn = line.rfind("window \"", 0) == 0 && acting != 0 && hosted && acting != hosted->side();
+        if (hosted && !hostsOwn)
             for (const std::string& t : shownTexts(line)) hosted->tell(t);
     };
     source.network = [&](int number, const std::string& text, const std::vector<std::string>& args) {
