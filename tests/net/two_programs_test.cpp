@@ -67,6 +67,31 @@ fs::path freshDir(const std::string& name) {
     return d;
 }
 
+// A host driver started in dir on its script.txt, read until it has printed its code and port.
+struct HostRun {
+    FILE* out = nullptr;
+    std::string text, code, port;
+    // The rest of its output, to its end.
+    void readRest() {
+        char buf[4096];
+        while (fgets(buf, sizeof buf, out)) text += buf;
+    }
+};
+
+HostRun startHost(const fs::path& dir) {
+    HostRun h;
+    h.out = popen(command(dir, dir / "script.txt").c_str(), "r");
+    if (!h.out) return h;
+    char buf[4096];
+    while ((h.code.empty() || h.port.empty()) && fgets(buf, sizeof buf, h.out)) {
+        const std::string l = buf;
+        h.text += l;
+        if (l.rfind("code: ", 0) == 0) h.code = l.substr(6, l.size() - 7);
+        if (l.rfind("port: ", 0) == 0) h.port = l.substr(6, l.size() - 7);
+    }
+    return h;
+}
+
 bool driverHasNetwork() {
     const Output r = runIn(freshDir("probe"), "network host 99999 red\n");
     // Without Qt the driver has no network; without a TLS backend it plays none.
@@ -112,16 +137,11 @@ TEST_P(TwoPrograms, PlayTheGameTheDeskPlaysAndTheGuestSeesTheBanners) {
     writeFile(host / "script.txt", common + "computer " + c.hostSide + " " + c.strength +
                                        "\nnetwork host 0 " + c.hostSide +
                                        "\npress \"Play a New Game\"\npress \"QUIT\"\n");
-    FILE* hostOut = popen(command(host, host / "script.txt").c_str(), "r");
-    ASSERT_NE(hostOut, nullptr);
-    std::string hostText, code, port;
-    char buf[4096];
-    while ((code.empty() || port.empty()) && fgets(buf, sizeof buf, hostOut)) {
-        const std::string l = buf;
-        hostText += l;
-        if (l.rfind("code: ", 0) == 0) code = l.substr(6, l.size() - 7);
-        if (l.rfind("port: ", 0) == 0) port = l.substr(6, l.size() - 7);
-    }
+    HostRun h = startHost(host);
+    ASSERT_NE(h.out, nullptr);
+    FILE* hostOut = h.out;
+    std::string& hostText = h.text;
+    const std::string code = h.code, port = h.port;
     ASSERT_EQ(code.size(), 8u) << hostText;
     ASSERT_FALSE(port.empty()) << hostText;
 
@@ -141,7 +161,7 @@ TEST_P(TwoPrograms, PlayTheGameTheDeskPlaysAndTheGuestSeesTheBanners) {
     // The guest writes to a file, so that neither program waits on a full pipe.
     FILE* guestRun = popen((command(guest, guest / "script.txt") + " > out.txt").c_str(), "r");
     ASSERT_NE(guestRun, nullptr);
-    while (fgets(buf, sizeof buf, hostOut)) hostText += buf;
+    h.readRest();
     const int hostStatus = WEXITSTATUS(pclose(hostOut));
     const int guestStatus = WEXITSTATUS(pclose(guestRun));
     const std::vector<std::string> hostLines = linesOf(hostText);
@@ -194,22 +214,17 @@ TEST(TwoPrograms, AGuestWithoutAComputerAnswersFromItsScript) {
     writeFile(host / "script.txt",
               "seed 7\nautook on\ncomputer red club\nnetwork host 0 red\npress \"Play a New Game\"\n"
               "press \"Exit Without Saving\"\npress \"QUIT\"\n");
-    FILE* hostOut = popen(command(host, host / "script.txt").c_str(), "r");
-    ASSERT_NE(hostOut, nullptr);
-    std::string hostText, code, port;
-    char buf[4096];
-    while ((code.empty() || port.empty()) && fgets(buf, sizeof buf, hostOut)) {
-        const std::string l = buf;
-        hostText += l;
-        if (l.rfind("code: ", 0) == 0) code = l.substr(6, l.size() - 7);
-        if (l.rfind("port: ", 0) == 0) port = l.substr(6, l.size() - 7);
-    }
+    HostRun h = startHost(host);
+    ASSERT_NE(h.out, nullptr);
+    FILE* hostOut = h.out;
+    std::string& hostText = h.text;
+    const std::string code = h.code, port = h.port;
     ASSERT_FALSE(port.empty()) << hostText;
     // Its first view is the lineup's bar: it is ready, then leaves the game.
     const Output guest = runIn(freshDir("scripted-guest"),
                                "network join 127.0.0.1 " + port + " " + code +
                                    "\npress \"Click When Done\"\npress \"EXIT\"\n");
-    while (fgets(buf, sizeof buf, hostOut)) hostText += buf;
+    h.readRest();
     EXPECT_EQ(WEXITSTATUS(pclose(hostOut)), 0);
     const std::vector<std::string> hostLines = linesOf(hostText);
     EXPECT_EQ(hostLines.back(), "end: quit");
