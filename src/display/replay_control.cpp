@@ -68,6 +68,11 @@ void resetReplayControl() {
 
 const ReplayControlState& replayControlState() { return state; }
 
+void restoreReplayControl(const ReplayControlState& saved) {
+    state = saved;
+    pressed.clear();
+}
+
 std::string replaySpeedText() {
     return state.speed == SPEEDS - 1 ? "instant" : std::string(SPEED_WORD[state.speed]) + "x";
 }

@@ -49,6 +49,9 @@ struct ReplayControlState {
     bool pauseAfterSkip = false;  // Next Play pressed while paused: paused again after it
 };
 const ReplayControlState& replayControlState();
+// Puts back controls taken earlier: a replay run silently inside a shown one (the
+// Play-by-Play window's) starts its own and must leave the shown one's as they were.
+void restoreReplayControl(const ReplayControlState& saved);
 // "0.25x" ... "4x", "instant".
 std::string replaySpeedText();
 

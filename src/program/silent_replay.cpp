@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "display/metrics.h"
+#include "display/replay_control.h"
 #include "platform/installed.h"
 #include "program/archive_manager.h"
 #include "program/game.h"
@@ -133,6 +134,7 @@ ReplayOutcome replaySilently(const std::string& name, bool currentGame,
                              const std::function<void(ReplayStep)>& observer) {
     const Global saved = GLOBAL;
     const bool savedHashes = recordsStateHashes();  // of a game that may be running
+    const ReplayControlState savedControl = replayControlState();  // of a replay being shown
     Platform* const before = installedPlatform();  // none when run from the command line
     auto savedEvent = eventObserver;
     auto savedEnd = endOfPlayObserver;
@@ -193,6 +195,7 @@ ReplayOutcome replaySilently(const std::string& name, bool currentGame,
     setPlatform(before);
     GLOBAL = saved;
     setRecordsStateHashes(savedHashes);
+    restoreReplayControl(savedControl);
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include "program/archive_manager.h"
 #include "program/game.h"
 #include "program/main.h"
+#include "program/silent_replay.h"
 #include "records/draws.h"
 #include "records/game_files.h"
 #include "records/replay.h"
@@ -312,6 +313,22 @@ TEST_F(ReplayControl, TheBarAndTheLineTellThePlayAndTheTurn) {
     EXPECT_EQ(labels(), (std::vector<std::string>{"Pause", "Step", "Slower", "Faster", "Next Play"}));
     applyReplayControl("pause");
     EXPECT_EQ(labels(), (std::vector<std::string>{"Resume", "Step", "Slower", "Faster", "Next Play"}));
+}
+
+TEST_F(ReplayControl, AReplayRunSilentlyLeavesTheShownReplaysControlsAsTheyWere) {
+    // The Play-by-Play window, opened while a replay is shown, replays the game silently; the
+    // shown replay is still paused, at its speed, afterwards.
+    const std::string name = archivedGame(14);
+    resetReplayControl();
+    ASSERT_TRUE(applyReplayControl("speed 4"));
+    ASSERT_TRUE(applyReplayControl("pause"));
+    const ReplayControlState before = replayControlState();
+    const ReplayOutcome out = replaySilently(name);
+    EXPECT_TRUE(out.ok) << out.problem;
+    const ReplayControlState& after = replayControlState();
+    EXPECT_TRUE(after.paused);
+    EXPECT_EQ(after.speed, before.speed);
+    EXPECT_EQ(replaySpeedText(), "4x");
 }
 
 TEST_F(ReplayControl, InstantReplaysSteeredLeaveTheLiveGameAsWatchedOnesDo) {
