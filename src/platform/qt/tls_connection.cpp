@@ -52,18 +52,22 @@ QSslConfiguration tlsConfiguration() {
     return c;
 }
 
-// Runs the event loop until done() or the time is up; `wake` ends a wait early.
+// Runs the event loop until done() or the time is up. Each pass waits for the next event (a
+// socket's bytes, a timer, a window's input) and handles it, so a message is taken as soon as
+// it has come; the timer only bounds the wait.
 template <class Done>
 bool spin(Done done, double seconds) {
     QElapsedTimer t;
     t.start();
     const qint64 limit = static_cast<qint64>(seconds * 1000);
+    QEventLoop loop;
     while (!done()) {
         const qint64 left = limit - t.elapsed();
         if (left <= 0) return false;
-        QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(left < 5 ? left : 5), &loop, &QEventLoop::quit);
-        loop.exec();
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(static_cast<int>(left < 50 ? left : 50));
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -86,6 +90,8 @@ std::string readable(const QHostAddress& a) {
 class TlsConnection : public Connection {
 public:
     explicit TlsConnection(QSslSocket* s) : s_(s) {
+        // Small messages answered at once: none waits to be merged with the next.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         QObject::connect(s, &QSslSocket::readyRead, [this] { in_.append(s_->readAll()); });
         QObject::connect(s, &QSslSocket::disconnected, [this] {
             if (reason_.empty()) reason_ = "the other program closed the connection";
