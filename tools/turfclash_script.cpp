@@ -64,6 +64,7 @@ public:
             } else {
                 remote_ = std::make_unique<net::RemotePlayer>(*connection_);
                 std::cout << "network: the guest plays " << sideName(guestSide_) << '\n' << std::flush;
+                remote_->onLeft([this](const std::string& why) { return waitForReturn(why); });
                 for (const std::string& e : early_) remote_->tell(e);
                 early_.clear();
             }
@@ -97,13 +98,26 @@ public:
         return was;
     }
     void leave(const std::string& why) {
-        if (connection_ && connection_->isOpen()) {
-            connection_->send(net::bye(why));
-            connection_->close();
-        }
+        if (remote_) remote_->leave(why);
     }
 
 private:
+    // The guest's connection ended: the game waits (as long as for its first coming) for the
+    // guest to join again with the same code, and goes on where it stood.
+    std::unique_ptr<Connection> waitForReturn(const std::string& why) {
+        std::cout << "network: " << sideName(guestSide_) << " has left \u2014 waiting for them to join again ("
+                  << why << ")\n"
+                  << std::flush;
+        listener_->refuseOthersWith("");
+        std::string error;
+        std::unique_ptr<Connection> c = net::acceptGuest(*listener_, guestSide_, 120.0, error);
+        if (!c)
+            std::cout << "network: " << sideName(guestSide_) << " did not come back: " << error << '\n' << std::flush;
+        else
+            std::cout << "network: the guest plays " << sideName(guestSide_) << " again\n" << std::flush;
+        return c;
+    }
+
     std::unique_ptr<Listener> listener_;
     int guestSide_;
     std::unique_ptr<Connection> connection_;

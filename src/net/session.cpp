@@ -73,51 +73,82 @@ std::unique_ptr<Connection> acceptGuest(Listener& listener, int guestSide, doubl
     return c;
 }
 
+bool RemotePlayer::comeBack(const std::string& why) {
+    if (!rejoin_) {
+        gone_ = why;
+        return false;
+    }
+    std::unique_ptr<Connection> c = rejoin_(why);
+    if (!c) {
+        gone_ = why;
+        return false;
+    }
+    rejoined_ = std::move(c);
+    c_ = rejoined_.get();
+    ++rejoins_;
+    std::vector<std::string> lines;
+    lines.swap(untold_);
+    for (const std::string& t : lines) tell(t);
+    return true;
+}
+
 computer::Choice RemotePlayer::next(const computer::SideView& view) {
     const computer::Choice exit = computer::pressing("EXIT");
     if (!gone_.empty()) return exit;
     ++turn_;
-    if (!c_.send(viewMessage(turn_, view))) {
-        gone_ = "the guest's connection is closed";
-        return exit;
-    }
+    // Each pass sends the view on the guest's connection of the moment and waits for its answer.
     for (;;) {
-        const Received r = c_.receive(seconds_);
-        if (r.status == Received::Status::TimedOut) {
-            gone_ = "the guest did not answer";
-            leave(c_, gone_);
+        if (!c_->send(viewMessage(turn_, view))) {
+            if (comeBack("the guest's connection is closed")) continue;
             return exit;
         }
-        if (r.status == Received::Status::Closed) {
-            gone_ = r.reason;
-            return exit;
+        std::string ended;
+        while (ended.empty()) {
+            const Received r = c_->receive(seconds_);
+            if (r.status == Received::Status::TimedOut) {
+                ended = "the guest did not answer";
+                net::leave(*c_, ended);
+                break;
+            }
+            if (r.status == Received::Status::Closed) {
+                ended = r.reason.empty() ? "the guest's connection is closed" : r.reason;
+                break;
+            }
+            const Read m = readMessage(r.bytes);
+            if (!m.message) {
+                ended = "an unreadable message from the guest (" + m.error + ")";
+                net::leave(*c_, ended);
+                break;
+            }
+            switch (m.message->kind) {
+            case Kind::Action:
+                if (m.message->turn == turn_) return m.message->choice;
+                refuse("an action for view " + std::to_string(m.message->turn) + " while view " +
+                       std::to_string(turn_) + " waits");
+                break;
+            case Kind::Bye:
+                ended = "the guest left: " + m.message->text;
+                c_->close();
+                break;
+            default:
+                refuse("the guest sends actions only");
+                break;
+            }
         }
-        const Read m = readMessage(r.bytes);
-        if (!m.message) {
-            gone_ = "an unreadable message from the guest (" + m.error + ")";
-            leave(c_, gone_);
-            return exit;
-        }
-        switch (m.message->kind) {
-        case Kind::Action:
-            if (m.message->turn == turn_) return m.message->choice;
-            refuse("an action for view " + std::to_string(m.message->turn) + " while view " +
-                   std::to_string(turn_) + " waits");
-            break;
-        case Kind::Bye:
-            gone_ = "the guest left: " + m.message->text;
-            c_.close();
-            return exit;
-        default:
-            refuse("the guest sends actions only");
-            break;
-        }
+        if (!comeBack(ended)) return exit;
     }
 }
 
-void RemotePlayer::refuse(const std::string& why) { c_.send(refusal(why)); }
+void RemotePlayer::refuse(const std::string& why) { c_->send(refusal(why)); }
 
-void RemotePlayer::tell(const std::string& text) { c_.send(event(text)); }
+void RemotePlayer::leave(const std::string& why) {
+    if (c_->isOpen()) net::leave(*c_, why);
+}
+
+void RemotePlayer::tell(const std::string& text) {
+    // Kept while the guest is away (as many as a game's screens show, not without end).
+    if (!c_->send(event(text)) && rejoin_ && untold_.size() < 1000) untold_.push_back(text);
+}
 
 GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double seconds,
                      const std::function<void(const std::string&)>& heard) {

@@ -33,24 +33,43 @@ std::unique_ptr<Connection> acceptGuest(Listener& listener, int guestSide, doubl
 // The guest's side at the host: each next(view) sends the view and waits for the guest's action
 // for that very view. An action for another view or any other message is refused and never
 // applied; bytes the reader refuses close the connection with the reason. A closed, silent or
-// departed guest leaves the game ("EXIT").
+// departed guest leaves the game ("EXIT"), unless a way back is set (onLeft): then the game
+// waits for the guest to join again and sends the waiting view once more.
 class RemotePlayer : public computer::Player {
 public:
-    explicit RemotePlayer(Connection& c, double seconds = PEER_TIMEOUT_SECONDS) : c_(c), seconds_(seconds) {}
+    explicit RemotePlayer(Connection& c, double seconds = PEER_TIMEOUT_SECONDS) : c_(&c), seconds_(seconds) {}
     computer::Choice next(const computer::SideView& view) override;
     std::string name() const override { return "remote"; }
     // Tells the guest why its last action was not taken (the game asks again).
     void refuse(const std::string& why);
-    // A line for the guest's screen.
+    // A line for the guest's screen. Lines told while the guest is away are kept for its return.
     void tell(const std::string& text);
     // Why the guest is gone, empty while it plays.
     const std::string& gone() const { return gone_; }
+    // The game ends for the guest: it is told why and its connection closed.
+    void leave(const std::string& why);
+
+    // Called with why the guest's connection ended; returns the connection of the guest who
+    // joined again (greeted), or null to end the game. Nothing of the game changes meanwhile:
+    // the view the guest left unanswered is sent again under the same number.
+    using Rejoin = std::function<std::unique_ptr<Connection>(const std::string& why)>;
+    void onLeft(Rejoin rejoin) { rejoin_ = std::move(rejoin); }
+    // How often the guest came back.
+    int rejoins() const { return rejoins_; }
 
 private:
-    Connection& c_;
+    // The guest's connection ended for `why`: true with the new connection in place, else the
+    // guest is gone.
+    bool comeBack(const std::string& why);
+
+    Connection* c_;
+    std::unique_ptr<Connection> rejoined_;
     double seconds_;
     std::uint32_t turn_ = 0;
     std::string gone_;
+    Rejoin rejoin_;
+    int rejoins_ = 0;
+    std::vector<std::string> untold_;
 };
 
 // The guest's end: answers every view with its player until the host says bye or the

@@ -45,8 +45,8 @@ public:
     // The next guest's connection, waiting at most `seconds`; null when none came (the reason,
     // if something went wrong rather than nobody coming, in `error`).
     virtual std::unique_ptr<Connection> accept(double seconds, std::string& error) = 0;
-    // While a guest plays, every other guest who comes in with the right code is sent these
-    // bytes as one message and cut off. Empty: others wait to be accepted.
+    // While a guest plays (its connection open), every other guest who comes in with the right
+    // code is sent these bytes as one message and cut off. Empty: others wait to be accepted.
     virtual void refuseOthersWith(const std::string& bytes) = 0;
     virtual int port() const = 0;
 };

@@ -5,7 +5,12 @@
 // the guest gets while on defense carries the hidden call.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <mutex>
+#include <random>
+#include <set>
 #include <memory>
 #include <string>
 #include <thread>
@@ -284,6 +289,135 @@ TEST(NetworkGame, TheBytesSentToTheDefenseCarryNoTraceOfTheHiddenCall) {
             }
         }
         EXPECT_GT(hidden, 5) << "guest side " << guestSide;
+    }
+}
+
+// The guest's program killed at the views named (its connection cut before it answers) and
+// started again: it joins on a new connection, and the person at its desk (the same player)
+// answers on.
+class Killed : public computer::Player {
+public:
+    Killed(computer::Player& p, std::set<int> at) : p_(p), at_(std::move(at)) {}
+    computer::Choice next(const computer::SideView& v) override {
+        if (at_.count(++views_)) {
+            killed = true;
+            ++kills;
+            connection->close();
+            return pressing("EXIT");  // never arrives
+        }
+        return p_.next(v);
+    }
+    std::string name() const override { return "killed"; }
+    Connection* connection = nullptr;
+    bool killed = false;
+    int kills = 0;
+
+private:
+    computer::Player& p_;
+    std::set<int> at_;
+    int views_ = 0;
+};
+
+struct Interrupted {
+    std::string game, draws;
+    int rejoins = 0, kills = 0;
+    std::vector<std::string> left;
+};
+
+Interrupted playKilledGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, std::set<int> killAt) {
+    test::TempDir dir;
+    writeSettings(guestSide == 1 ? "Computer" : "Person", guestSide == 2 ? "Computer" : "Person");
+    computer::seedComputer(computerSeed);
+    headless::HeadlessPlatform platform;
+    platform.keepTranscript = false;
+    platform.canvas().recording = false;
+    selfplay::PlayerOptions o;
+    o.seed = seed;
+    o.instantReplayChance = 0;
+    o.save = false;
+    Interrupted out;
+    auto [hostEnd, guestEnd] = headless::connectedPair();
+    // The guest's new connections, handed from the host's wait to the guest's desk.
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::unique_ptr<Connection>> comingBack;
+    auto remote = std::make_shared<net::RemotePlayer>(*hostEnd, 60.0);
+    remote->onLeft([&](const std::string& why) -> std::unique_ptr<Connection> {
+        out.left.push_back(why);
+        auto [h, g] = headless::connectedPair();
+        {
+            std::lock_guard<std::mutex> lock(m);
+            comingBack.push_back(std::move(g));
+        }
+        cv.notify_one();
+        std::string error;
+        if (!net::greetGuest(*h, guestSide, error, 30.0)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        return std::move(h);
+    });
+    computer::setSidePlayer(guestSide, remote, [remote](const std::string& why) { remote->refuse(why); });
+    std::thread guest([&, first = guestEnd.get()] {
+        auto brain = computer::makePlayer(computer::Style::Club, computerSeed * 2 + (guestSide - 1));
+        Killed person(*brain, killAt);
+        std::unique_ptr<Connection> again;
+        person.connection = first;
+        for (;;) {
+            net::playAsGuest(*person.connection, guestSide, person, 60.0);
+            out.kills = person.kills;
+            if (!person.killed) return;
+            person.killed = false;
+            std::unique_lock<std::mutex> lock(m);
+            if (!cv.wait_for(lock, std::chrono::seconds(30), [&] { return !comingBack.empty(); })) return;
+            again = std::move(comingBack.front());
+            comingBack.pop_front();
+            lock.unlock();
+            int side = 0;
+            std::string error;
+            if (!net::greetHost(*again, side, error, 30.0) || side != guestSide) return;
+            person.connection = again.get();
+        }
+    });
+    const selfplay::GameRun run = selfplay::playGame(platform, o);
+    EXPECT_TRUE(run.quit) << run.waitingAt;
+    remote->leave("the game is over");
+    guest.join();
+    computer::setSidePlayer(guestSide, nullptr);
+    out.rejoins = remote->rejoins();
+    out.game = test::readFile(newGamePath("game.txt"));
+    out.draws = test::readFile(newGamePath("rNumbers.txt"));
+    return out;
+}
+
+TEST(NetworkGame, AGuestKilledAndJoiningAgainFinishesTheSameGame) {
+    // Killed at the first view, mid-lineup, mid-turn, twice in a row: each time the game waits,
+    // the guest joins again, gets the view it left unanswered, and the records end as those of
+    // the same game played at one desk.
+    struct Case {
+        int guestSide;
+        std::uint64_t seed;
+        std::set<int> killAt;
+    };
+    std::vector<Case> cases = {Case{2, 30, {1}}, Case{2, 31, {3, 9, 10, 20}}, Case{1, 32, {2, 5, 14, 15, 40}}};
+    // And twenty moments drawn at random over four more games.
+    std::mt19937 draw(2026);
+    for (std::uint64_t seed = 33; seed < 37; ++seed) {
+        Case c{seed % 2 == 0 ? 1 : 2, seed, {}};
+        while (c.killAt.size() < 5) c.killAt.insert(std::uniform_int_distribution<int>(1, 40)(draw));
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("guest side " + std::to_string(c.guestSide) + " seed " + std::to_string(c.seed));
+        const std::uint64_t computerSeed = c.seed + c.guestSide;
+        const Records desk = playGame(c.guestSide, c.seed, computerSeed, false);
+        const Interrupted net = playKilledGame(c.guestSide, c.seed, computerSeed, c.killAt);
+        EXPECT_EQ(net.game, desk.game);
+        EXPECT_EQ(net.draws, desk.draws);
+        EXPECT_GE(net.kills, 1);
+        EXPECT_EQ(net.rejoins, net.kills);
+        ASSERT_EQ(net.left.size(), static_cast<std::size_t>(net.kills));
+        for (const std::string& why : net.left) EXPECT_FALSE(why.empty());
     }
 }
 

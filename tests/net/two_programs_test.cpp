@@ -6,10 +6,13 @@
 // a clear error. Without the network in the driver (no Qt) these are skipped.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -236,6 +239,85 @@ TEST(TwoPrograms, AGuestWithoutAComputerAnswersFromItsScript) {
     EXPECT_NE(std::find(events.begin(), events.end(), " Archive Game ?"), events.end());
     EXPECT_EQ(guest.lines.back(), "end: the host ended the game: the host's program ended");
     EXPECT_EQ(guest.status, 0);
+}
+
+// A guest driver started in dir on its script.txt, its transcript going to out.txt and its
+// process number to pid.txt (the shell's number is the driver's, which replaces it).
+FILE* startGuest(const fs::path& dir) {
+    return popen(("cd '" + dir.string() + "' && echo $$ > pid.txt && exec '" TURFCLASH_SCRIPT_BIN
+                  "' script.txt > out.txt")
+                     .c_str(),
+                 "r");
+}
+
+int countOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    return static_cast<int>(after(lines, prefix).size());
+}
+
+TEST(TwoPrograms, AGuestKilledMidGameJoinsAgainAndTheGameGoesOn) {
+    if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
+    // Killed (SIGKILL) once it has made this many actions: during the first lineup, and later.
+    for (int killAfter : {1, 12}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " actions");
+        const std::string tag = "killed" + std::to_string(killAfter);
+        const fs::path host = freshDir(tag + "-host");
+        writeFile(host / "script.txt", "seed 9\nautook on\ncomputer red club\nnetwork host 0 red\n"
+                                       "press \"Play a New Game\"\npress \"QUIT\"\n");
+        HostRun h = startHost(host);
+        ASSERT_NE(h.out, nullptr);
+        ASSERT_EQ(h.code.size(), 8u) << h.text;
+        const std::string join = "computer yellow club\nnetwork join 127.0.0.1 " + h.port + " " + h.code + "\n";
+
+        const fs::path first = freshDir(tag + "-guest1");
+        writeFile(first / "script.txt", join);
+        FILE* firstRun = startGuest(first);
+        ASSERT_NE(firstRun, nullptr);
+        std::vector<std::string> firstLines;
+        for (int waited = 0; waited < 3000; ++waited) {
+            firstLines = linesOf(readFile(first / "out.txt"));
+            if (countOf(firstLines, "guest> ") >= killAfter || countOf(firstLines, "end: ") > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GE(countOf(firstLines, "guest> "), killAfter);
+        const pid_t pid = std::stoi(readFile(first / "pid.txt"));
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        pclose(firstRun);
+        firstLines = linesOf(readFile(first / "out.txt"));
+        EXPECT_EQ(countOf(firstLines, "end: "), 0) << "killed, it never ended its game";
+
+        const fs::path second = freshDir(tag + "-guest2");
+        writeFile(second / "script.txt", join);
+        FILE* secondRun = startGuest(second);
+        ASSERT_NE(secondRun, nullptr);
+        h.readRest();
+        EXPECT_EQ(WEXITSTATUS(pclose(h.out)), 0);
+        EXPECT_EQ(WEXITSTATUS(pclose(secondRun)), 0);
+        const std::vector<std::string> hostLines = linesOf(h.text);
+        const std::vector<std::string> secondLines = linesOf(readFile(second / "out.txt"));
+
+        ASSERT_EQ(hostLines.back(), "end: quit");
+        const std::vector<std::string> said = after(hostLines, "network: ");
+        const auto has = [&said](const std::string& l) { return std::find(said.begin(), said.end(), l) != said.end(); };
+        const auto left = std::find_if(said.begin(), said.end(), [](const std::string& l) {
+            return l.rfind("YELLOW has left \u2014 waiting for them to join again (", 0) == 0;
+        });
+        EXPECT_NE(left, said.end());
+        EXPECT_TRUE(has("the guest plays YELLOW again"));
+        ASSERT_FALSE(secondLines.empty());
+        EXPECT_EQ(secondLines.back(), "end: the host ended the game: the host's program ended");
+        // The host took every action the first guest sent before it was killed, then the
+        // second's, all of them; the game went on where it stood.
+        const std::vector<std::string> remote = after(hostLines, "remote> ");
+        const std::vector<std::string> before = after(firstLines, "guest> ");
+        const std::vector<std::string> again = after(secondLines, "guest> ");
+        ASSERT_FALSE(again.empty());
+        ASSERT_GE(remote.size(), again.size());
+        EXPECT_TRUE(std::equal(again.begin(), again.end(), remote.end() - static_cast<long>(again.size())));
+        const std::size_t taken = remote.size() - again.size();
+        EXPECT_TRUE(taken == before.size() || taken + 1 == before.size()) << taken << " of " << before.size();
+        EXPECT_TRUE(std::equal(remote.begin(), remote.begin() + static_cast<long>(taken), before.begin()));
+        for (const fs::path& d : {host, first, second}) fs::remove_all(d);
+    }
 }
 
 TEST(TwoPrograms, BadNetworkLinesEndTheScriptWithTheReason) {

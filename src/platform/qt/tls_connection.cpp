@@ -248,6 +248,7 @@ public:
             error = "a connection that is not encrypted";
             return nullptr;
         }
+        playing_ = s;
         return std::make_unique<TlsConnection>(s);
     }
 
@@ -264,8 +265,10 @@ private:
         double since = 0;
     };
 
+    // Others are refused only while the guest who plays is still connected: a guest whose
+    // program was killed comes back on a new connection, which then waits to be accepted.
     void refuseIfBusy() {
-        if (busy_.empty()) return;
+        if (busy_.empty() || !playing_ || playing_->state() != QAbstractSocket::ConnectedState) return;
         while (server_.hasPendingConnections()) {
             QTcpSocket* s = server_.nextPendingConnection();
             QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -280,6 +283,7 @@ private:
     GuardedServer server_;
     std::map<std::string, Wrong> wrong_;
     std::string busy_;
+    QPointer<QSslSocket> playing_;
 };
 
 }  // namespace
