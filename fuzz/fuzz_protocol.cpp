@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case net::Kind::Refusal: again = net::refusal(m.text); break;
     case net::Kind::Bye: again = net::bye(m.text); break;
     case net::Kind::Action: again = net::action(m.turn, m.choice); break;
+    case net::Kind::Record:
+        again = net::record(m.name, static_cast<net::RecordFile>(m.file), m.size, m.offset, m.piece);
+        break;
     case net::Kind::View: {
         Global g;
         int side = 0;

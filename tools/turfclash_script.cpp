@@ -22,6 +22,9 @@
 #include "net/wire.h"
 #include "platform/connection.h"
 #include "platform/qt/tls_connection.h"
+#include "program/game.h"
+#include "records/archive_ops.h"
+#include "records/game_files.h"
 #endif
 
 namespace {
@@ -100,6 +103,15 @@ public:
     void leave(const std::string& why) {
         if (remote_) remote_->leave(why);
     }
+    // The game just archived goes to the guest, so that both archives hold it.
+    void sendArchived(const std::string& name) {
+        if (!remote_) return;
+        std::string why;
+        if (remote_->sendArchivedGame(name, why))
+            std::cout << "network: sent the archived game \"" << name << "\" to the guest\n" << std::flush;
+        else
+            std::cout << "network: the archived game \"" << name << "\" was not sent: " << why << '\n' << std::flush;
+    }
 
 private:
     // The guest's connection ended: the game waits (as long as for its first coming) for the
@@ -125,6 +137,28 @@ private:
     std::deque<std::string> early_;
     bool failed_ = false, goneTold_ = false, acted_ = false;
 };
+
+// The game the host archived and sent, kept in this program's archive under the host's name.
+void keepReceived(const net::ReceivedGame& game) {
+    std::string why;
+    long owner = 0;
+    if (!game.complete())
+        why = game.fault.empty() ? "it did not come whole" : game.fault;
+    else if (!safeGameName(game.name))
+        why = "its name cannot be a file's name here";
+    else if (!ensureGameDirectories() || !holdDataFolder(owner))
+        why = "the data folder cannot be used";
+    else {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int f = 0; f < net::RECORD_FILES; ++f)
+            if (game.whole[f]) files.emplace_back(net::recordSuffix(f), game.files[f]);
+        if (archiveReceivedGame(game.name, files, why)) {
+            std::cout << "archived: " << game.name << '\n' << std::flush;
+            return;
+        }
+    }
+    std::cout << "not archived: " << game.name << ": " << why << '\n' << std::flush;
+}
 
 // The guest's answers from its script's press and click lines; at the script's end it leaves.
 class ScriptedGuest : public computer::Player {
@@ -257,6 +291,9 @@ int main(int argc, char** argv) {
             computer::setSidePlayer(guestSide, hosted, [weak](const std::string& w) {
                 if (auto h = weak.lock()) h->refuse(w);
             });
+            gameArchivedObserver = [weak](const std::string& name) {
+                if (auto h = weak.lock()) h->sendArchived(name);
+            };
             return;
         }
         if (args.empty() || args[0] != "join" || args.size() != 4 || !portOf(args[2]))
@@ -286,6 +323,7 @@ int main(int argc, char** argv) {
                                                    [](const std::string& e) {
                                                        std::cout << "event: " << e << '\n' << std::flush;
                                                    });
+        if (!run.received.name.empty()) keepReceived(run.received);
         throw GuestEnded{"end: " + run.ended, 0};
     };
 #endif

@@ -100,7 +100,8 @@ bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, 
     if (c.press) {
         const Item* button = buttonLabelled(bar, c.label);
         if (!button) return false;  // not offered: the person decides
-        if (c.label == "Return to Locker Room") endedByItself = true;
+        // A game with a network guest is no demonstration: the host is asked to archive it.
+        if (c.label == "Return to Locker Room" && !sideIsRemote(1) && !sideIsRemote(2)) endedByItself = true;
         if (button->callback) button->callback();
         return true;
     }

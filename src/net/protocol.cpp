@@ -1,5 +1,7 @@
 #include "net/protocol.h"
 
+#include <algorithm>
+
 #include "net/view_codec.h"
 #include "net/wire.h"
 
@@ -43,6 +45,35 @@ std::string viewMessage(std::uint32_t turn, const computer::SideView& v) {
 std::string event(const std::string& text) { return textMessage(Kind::Event, text); }
 std::string refusal(const std::string& why) { return textMessage(Kind::Refusal, why); }
 std::string bye(const std::string& why) { return textMessage(Kind::Bye, why); }
+
+const char* recordSuffix(int file) {
+    static const char* const SUFFIX[RECORD_FILES] = {"_game.txt", "_rNumbers.txt", "_boxScore.txt"};
+    return file >= 0 && file < RECORD_FILES ? SUFFIX[file] : "";
+}
+
+std::string record(const std::string& name, RecordFile file, std::uint32_t size, std::uint32_t offset,
+                   const std::string& piece) {
+    WireWriter w = start(Kind::Record);
+    w.u8(static_cast<std::uint8_t>(file));
+    w.i32(static_cast<std::int32_t>(size));
+    w.i32(static_cast<std::int32_t>(offset));
+    w.u8(static_cast<std::uint8_t>(std::min(name.size(), MAX_NAME)));
+    w.raw(name.substr(0, MAX_NAME));
+    w.raw(piece);
+    return w.bytes();
+}
+
+std::vector<std::string> records(const std::string& name, RecordFile file, const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min(RECORD_PIECE, bytes.size() - at);
+        out.push_back(record(name, file, static_cast<std::uint32_t>(bytes.size()),
+                             static_cast<std::uint32_t>(at), bytes.substr(at, n)));
+        at += n;
+    } while (at < bytes.size());
+    return out;
+}
 
 std::string action(std::uint32_t turn, const computer::Choice& c) {
     WireWriter w = start(Kind::Action);
@@ -128,6 +159,22 @@ Read readMessage(std::string_view bytes) {
             r.i8(m.choice.row, 1, 15, "the row");
             r.boolean(m.choice.right);
         }
+        break;
+    }
+    case static_cast<int>(Kind::Record): {
+        m.kind = Kind::Record;
+        int size = 0, offset = 0;
+        r.i8(m.file, 0, RECORD_FILES - 1, "the file");
+        r.i32(size, 0, static_cast<int>(MAX_RECORD_FILE), "the file's size");
+        r.i32(offset, 0, static_cast<int>(MAX_RECORD_FILE), "the piece's place");
+        r.name(m.name, MAX_NAME);
+        r.rest(m.piece);
+        m.size = static_cast<std::uint32_t>(size);
+        m.offset = static_cast<std::uint32_t>(offset);
+        if (r.ok() && m.name.empty()) r.fail("a record without the game's name");
+        if (r.ok() && static_cast<std::size_t>(offset) + m.piece.size() > static_cast<std::size_t>(size))
+            r.fail("a piece beyond the end of its file");
+        if (r.ok() && m.piece.empty() && size != 0) r.fail("an empty piece of a file");
         break;
     }
     default:

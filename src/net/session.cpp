@@ -1,7 +1,11 @@
 #include "net/session.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "net/protocol.h"
 #include "net/view_codec.h"
+#include "records/game_files.h"
 
 namespace tc::net {
 
@@ -33,6 +37,25 @@ std::optional<Message> greetingFrom(Connection& c, double seconds, std::string& 
     }
     if (r.status != Received::Status::Closed) leave(c, error);
     return std::nullopt;
+}
+
+// One piece of a file of the archived game: kept when it follows the pieces before it.
+void takePiece(ReceivedGame& g, const Message& m) {
+    if (!g.fault.empty()) return;
+    const int f = m.file;
+    std::string& file = g.files[f];
+    if (g.name.empty()) g.name = m.name;
+    if (m.name != g.name)
+        g.fault = "pieces of two games";
+    else if (g.whole[f] || m.offset != file.size() || (m.offset > 0 && m.size != g.sizes[f]))
+        g.fault = "a piece out of its order";
+    if (!g.fault.empty()) {
+        for (std::string& each : g.files) each.clear();
+        return;
+    }
+    g.sizes[f] = m.size;
+    file += m.piece;
+    g.whole[f] = file.size() == m.size;
 }
 
 }  // namespace
@@ -141,6 +164,30 @@ computer::Choice RemotePlayer::next(const computer::SideView& view) {
 
 void RemotePlayer::refuse(const std::string& why) { c_->send(refusal(why)); }
 
+bool RemotePlayer::sendArchivedGame(const std::string& name, std::string& why) {
+    for (int f = 0; f < RECORD_FILES; ++f) {
+        const std::string path = archivedPath(name, recordSuffix(f));
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            if (f == static_cast<int>(RecordFile::BoxScore)) continue;  // a game may have none
+            why = "\"" + path + "\" cannot be read";
+            return false;
+        }
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (in.bad() || bytes.str().size() > MAX_RECORD_FILE) {
+            why = "\"" + path + "\" cannot be sent whole";
+            return false;
+        }
+        for (const std::string& m : records(name, static_cast<RecordFile>(f), bytes.str()))
+            if (!c_->send(m)) {
+                why = "the guest's connection is closed";
+                return false;
+            }
+    }
+    return true;
+}
+
 void RemotePlayer::leave(const std::string& why) {
     if (c_->isOpen()) net::leave(*c_, why);
 }
@@ -191,6 +238,9 @@ GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double s
             break;
         case Kind::Refusal:
             run.refusals.push_back(m.message->text);
+            break;
+        case Kind::Record:
+            takePiece(run.received, *m.message);
             break;
         case Kind::Bye:
             run.ended = "the host ended the game: " + m.message->text;

@@ -48,6 +48,10 @@ public:
     const std::string& gone() const { return gone_; }
     // The game ends for the guest: it is told why and its connection closed.
     void leave(const std::string& why);
+    // Sends the guest the files of the game archived under name (the game record, the draw
+    // log and, when it has one, the box score), byte for byte. False with why when a file
+    // cannot be read or the guest is gone.
+    bool sendArchivedGame(const std::string& name, std::string& why);
 
     // Called with why the guest's connection ended; returns the connection of the guest who
     // joined again (greeted), or null to end the game. Nothing of the game changes meanwhile:
@@ -74,12 +78,24 @@ private:
 
 // The guest's end: answers every view with its player until the host says bye or the
 // connection closes.
+// The archived game the host sent at the end: its name and its files, whole.
+struct ReceivedGame {
+    std::string name;
+    std::string files[3];   // by RecordFile: game record, draw log, box score
+    bool whole[3] = {};     // each file came to its last byte
+    std::uint32_t sizes[3] = {};  // each file's size, as its first piece said
+    std::string fault;      // pieces out of order or of two games: nothing is kept
+    // The game record and the draw log came whole (the box score may be missing).
+    bool complete() const { return fault.empty() && whole[0] && whole[1]; }
+};
+
 struct GuestRun {
     std::string ended;                // why the game ended for the guest
     std::vector<std::string> events;  // the host's lines, in order
     std::vector<std::string> refusals;
     int views = 0;
     Global screen;                    // the last view received, as the guest's screen shows it
+    ReceivedGame received;            // the archived game, when the host sent it
 };
 // `heard` hears each event line as it comes (the guest's screen shows it at once).
 GuestRun playAsGuest(Connection& c, int side, computer::Player& player,

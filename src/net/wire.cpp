@@ -73,6 +73,31 @@ void WireReader::str(std::string& s, std::size_t max) {
     at_ += static_cast<std::size_t>(n);
 }
 
+void WireReader::name(std::string& s, std::size_t max) {
+    int n = 0;
+    i8(n, 0, 255, "a name's length");
+    if (!ok()) return;
+    if (static_cast<std::size_t>(n) > max) {
+        fail("a name longer than " + std::to_string(max) + " bytes");
+        return;
+    }
+    if (!take(static_cast<std::size_t>(n))) return;
+    const std::string_view t = in_.substr(at_, static_cast<std::size_t>(n));
+    for (char c : t)
+        if (static_cast<unsigned char>(c) < ' ' || c == 0x7f) {
+            fail("a name with a control character");
+            return;
+        }
+    s.assign(t);
+    at_ += static_cast<std::size_t>(n);
+}
+
+void WireReader::rest(std::string& s) {
+    if (!ok()) return;
+    s.assign(in_.substr(at_));
+    at_ = in_.size();
+}
+
 void WireReader::end() {
     if (ok() && at_ != in_.size()) fail("bytes after the message's last field");
 }

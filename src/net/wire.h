@@ -17,6 +17,7 @@ public:
     void u8(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
     void i32(std::int32_t x);
     void str(const std::string& s);  // cut at MAX_TEXT bytes
+    void raw(const std::string& s) { out_ += s; }
     const std::string& bytes() const { return out_; }
 
 private:
@@ -31,6 +32,10 @@ public:
     void boolean(bool& b);
     // A text of printable characters (space to '~'), at most max bytes.
     void str(std::string& s, std::size_t max);
+    // A game's name: UTF-8 text without control characters, at most max bytes.
+    void name(std::string& s, std::size_t max);
+    // Everything left: the last field of a message.
+    void rest(std::string& s);
     // Nothing may follow the last field.
     void end();
     bool ok() const { return error_.empty(); }

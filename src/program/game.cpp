@@ -214,6 +214,14 @@ void endInstantReplay() {
 
 // ---- the archive dialog --------------------------------------------------------------------
 
+// How the last live game ended, and whether it went into the archive.
+GameEnd gameEnd;
+
+void archived(const std::string& name) {
+    gameEnd.archived = true;
+    if (gameArchivedObserver) gameArchivedObserver(name);
+}
+
 // Moves the three files of the finished game into the archive under name, replacing an
 // archived game of that name, as one operation that a failure undoes and a kill cannot split.
 bool archiveFiles(const std::string& name, std::string& failure) {
@@ -269,7 +277,10 @@ void archiveDialog() {
                         1.25);
             continue;
         }
-        if (archiveFiles(name, failure)) return;
+        if (archiveFiles(name, failure)) {
+            archived(name);
+            return;
+        }
         alertWindow(" Game Not Archived",
                     {"The game could not be moved into the archive:", failure,
                      "It is still in \"new game/\". Try again or choose another name."},
@@ -323,7 +334,6 @@ bool extendGame() {
 
 // ---- end of the game --------------------------------------------------------------------------
 
-GameEnd gameEnd;
 std::string matchGame;
 
 // A match's game goes into the archive under its name; on failure its files stay in
@@ -333,7 +343,7 @@ void archiveMatchGame() {
     g.gameName = paddedName(matchGame);
     std::string failure;
     if (readyToArchive(failure) && archiveFiles(matchGame, failure)) {
-        gameEnd.archived = true;
+        archived(matchGame);
         return;
     }
     alertWindow(" Game Not Archived",

@@ -17,6 +17,8 @@ inline std::function<void()> eventObserver;
 // lineup after the coin toss), "click" (a click applied), "steps" (the steps after an event),
 // "end of play" (the next lineup). Tests follow a game event by event through it.
 inline std::function<void(const char* what)> gameEventObserver;
+// Hears a live game archived, with its name (the network game's host sends it to the guest).
+inline std::function<void(const std::string& name)> gameArchivedObserver;
 
 void GAME();
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "records/boxscore.h"
@@ -37,6 +38,8 @@ const std::vector<std::string> GAME_SUFFIXES = {"_game.txt", "_rNumbers.txt", "_
 const std::string ASIDE = ".replaced";
 // What replaceFileLines writes before it renames the file into place.
 const std::string TEMP = ".tmp";
+// A file of a game received from another program, written before it moves into place.
+const std::string RECEIVED = ".received";
 
 ArchiveFiles defaultFiles;
 ArchiveFiles* current = &defaultFiles;
@@ -258,9 +261,11 @@ bool endsWith(const std::string& s, const std::string& end) {
 }
 
 // A write into "archived games/" that a stop cut short leaves its temporary file (a record
-// converted from the old layout, before its rename). No game lists it: it goes. Only files
-// named as a game's file with ".tmp" after it are touched.
-void removeUnfinishedWrites(ArchiveFiles& files) {
+// converted from the old layout, before its rename; a received game's file before the
+// operation that moves it began). No game lists it: it goes, unless the operation still to be
+// finished (keep) moves it. Only files named as a game's file with ".tmp" or ".received"
+// after it are touched.
+void removeUnfinishedWrites(ArchiveFiles& files, const std::vector<std::string>& keep) {
     std::error_code ec;
     fs::directory_iterator it(ARCHIVE_DIR, ec);
     if (ec) return;
@@ -268,10 +273,17 @@ void removeUnfinishedWrites(ArchiveFiles& files) {
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const std::string file = it->path().filename().string();
-        if (!endsWith(file, TEMP)) continue;
-        const std::string stem = file.substr(0, file.size() - TEMP.size());
+        const std::string path = ARCHIVE_DIR + "/" + file;
+        std::string stem;
+        if (endsWith(file, TEMP))
+            stem = file.substr(0, file.size() - TEMP.size());
+        else if (endsWith(file, RECEIVED))
+            stem = file.substr(0, file.size() - RECEIVED.size());
+        else
+            continue;
+        if (std::find(keep.begin(), keep.end(), path) != keep.end()) continue;
         for (const std::string& suffix : GAME_SUFFIXES)
-            if (endsWith(stem, suffix)) unfinished.push_back(ARCHIVE_DIR + "/" + file);
+            if (endsWith(stem, suffix)) unfinished.push_back(path);
     }
     std::string why;
     for (const std::string& path : unfinished) files.remove(path, why);
@@ -282,7 +294,13 @@ void removeUnfinishedWrites(ArchiveFiles& files) {
 bool recoverArchive() {
     ArchiveFiles& files = archiveFiles();
     std::string why;
-    removeUnfinishedWrites(files);
+    std::vector<std::string> pendingFrom;
+    {
+        Journal pending;
+        if (exists(ARCHIVE_JOURNAL) && readJournal(ARCHIVE_JOURNAL, pending))
+            for (const ArchiveStep& step : pending.steps) pendingFrom.push_back(step.from);
+    }
+    removeUnfinishedWrites(files, pendingFrom);
     const std::string temp = ARCHIVE_JOURNAL + ".tmp";
     if (exists(temp)) files.remove(temp, why);  // never published: the operation never began
     if (!exists(ARCHIVE_JOURNAL)) return true;
@@ -338,10 +356,13 @@ bool pendingChangeUsesNewGame() {
 
 const std::vector<std::string>& archivedGameSuffixes() { return GAME_SUFFIXES; }
 
-std::vector<ArchiveStep> saveSteps(const std::string& name) {
+namespace {
+
+// The steps of putting files in place under name (moves into the archive): an archived game
+// of that name steps aside first, its three files as a save always moved them, then what was
+// saved of it, which would tell the wrong game beside the new one; it is removed last.
+std::vector<ArchiveStep> replacingSteps(const std::string& name, const std::vector<ArchiveStep>& moves) {
     std::vector<ArchiveStep> steps, asides;
-    // The old game's files step aside: its three files first, as a save always moved them,
-    // then what was saved of it, which would tell the wrong game beside the new one.
     std::vector<std::string> oldSuffixes(std::begin(SAVE_SUFFIXES), std::end(SAVE_SUFFIXES));
     oldSuffixes.insert(oldSuffixes.end(), GAME_SUFFIXES.begin() + 3, GAME_SUFFIXES.end());
     for (const std::string& suffix : oldSuffixes) {
@@ -352,13 +373,21 @@ std::vector<ArchiveStep> saveSteps(const std::string& name) {
         asides.push_back({ArchiveStep::Kind::Move, old, old + ASIDE});
     }
     steps.insert(steps.end(), asides.begin(), asides.end());
+    steps.insert(steps.end(), moves.begin(), moves.end());
+    for (const ArchiveStep& a : asides) steps.push_back({ArchiveStep::Kind::Remove, a.to, ""});
+    return steps;
+}
+
+}  // namespace
+
+std::vector<ArchiveStep> saveSteps(const std::string& name) {
+    std::vector<ArchiveStep> moves;
     for (int k = 0; k < 3; ++k) {
         const std::string from = newGamePath(NEW_FILES[k]);
         if (!exists(from)) continue;  // a game without a box score still archives
-        steps.push_back({ArchiveStep::Kind::Move, from, archivedPath(name, SAVE_SUFFIXES[k])});
+        moves.push_back({ArchiveStep::Kind::Move, from, archivedPath(name, SAVE_SUFFIXES[k])});
     }
-    for (const ArchiveStep& a : asides) steps.push_back({ArchiveStep::Kind::Remove, a.to, ""});
-    return steps;
+    return replacingSteps(name, moves);
 }
 
 std::vector<ArchiveStep> renameSteps(const std::string& oldName, const std::string& newName) {
@@ -376,6 +405,61 @@ std::vector<ArchiveStep> deleteSteps(const std::string& name) {
     for (const std::string& suffix : GAME_SUFFIXES)
         steps.push_back({ArchiveStep::Kind::Remove, ARCHIVE_DIR + "/" + name + suffix, ""});
     return steps;
+}
+
+bool archiveReceivedGame(const std::string& name,
+                         const std::vector<std::pair<std::string, std::string>>& files,
+                         std::string& problem) {
+    std::vector<std::string> written;
+    const auto dropWritten = [&written] {
+        std::string why;
+        for (const std::string& w : written) archiveFiles().remove(w, why);
+    };
+    bool record = false, draws = false;
+    std::vector<ArchiveStep> moves;
+    for (const auto& [suffix, bytes] : files) {
+        if (std::find(std::begin(SAVE_SUFFIXES), std::end(SAVE_SUFFIXES), suffix) == std::end(SAVE_SUFFIXES)) {
+            problem = "\"" + suffix + "\" is not a file of an archived game";
+            dropWritten();
+            return false;
+        }
+        record = record || suffix == "_game.txt";
+        draws = draws || suffix == "_rNumbers.txt";
+        const std::string final = archivedPath(name, suffix);
+        const std::string path = final + RECEIVED;
+        std::string why;
+        if (exists(path)) archiveFiles().remove(path, why);  // of a receipt that never finished
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+            if (!out) {
+                problem = "\"" + path + "\" cannot be written (is the disk full?)";
+                written.push_back(path);
+                dropWritten();
+                return false;
+            }
+        }
+        written.push_back(path);
+        if (!syncToDisk(path)) {
+            problem = "\"" + path + "\" cannot be written to the disk";
+            dropWritten();
+            return false;
+        }
+        moves.push_back({ArchiveStep::Kind::Move, path, final});
+    }
+    if (!record || !draws) {
+        problem = "the game record and the draw log are both needed";
+        dropWritten();
+        return false;
+    }
+    archiveFiles().syncDirectory(ARCHIVE_DIR);
+    const std::vector<ArchiveStep> steps = replacingSteps(name, moves);
+    if (!runArchiveOperation(steps, problem)) {
+        dropWritten();
+        return false;
+    }
+    return true;
 }
 
 bool readyToArchive(std::string& why) {

@@ -77,6 +77,16 @@ std::vector<ArchiveStep> saveSteps(const std::string& name);
 std::vector<ArchiveStep> renameSteps(const std::string& oldName, const std::string& newName);
 std::vector<ArchiveStep> deleteSteps(const std::string& name);
 
+// A game received whole from another program (the host of a network game), kept under name
+// byte for byte. files holds, by suffix ("_game.txt", "_rNumbers.txt", "_boxScore.txt"), the
+// bytes of each; the game record and the draw log are required. Each file is written and
+// synced beside its place (NAME_game.txt.received, ...); then they move into place as one
+// journaled operation, an archived game of that name stepping aside as in a save. False with
+// problem, the archive as it was.
+bool archiveReceivedGame(const std::string& name,
+                         const std::vector<std::pair<std::string, std::string>>& files,
+                         std::string& problem);
+
 // Before a save: the game in "new game/" must be whole. Files whose writing failed are
 // written again from the lines held in memory (the box score from the counters); the game
 // record and the draw log must be there; all three are synced to the disk. False, with why,

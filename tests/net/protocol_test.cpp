@@ -94,18 +94,23 @@ TEST(Protocol, BadMessagesAreRefusedWithAReason) {
     const std::size_t colAt = 6, rowAt = 7, rightAt = 8;
     // Kind, turn, side, then the first man's row (man 0's slot, then man 1's).
     const std::size_t man1RowAt = 1 + 4 + 1 + 4;
+    // Kind, file, size (4 bytes), offset (4 bytes), name's length, name, piece.
+    const std::string piece = net::records("Friday", net::RecordFile::Game, "abc")[0];
+    const std::size_t fileAt = 1, sizeAt = 2, offsetAt = 6, nameAt = 11;
     struct Case {
         const char* what;
         std::string bytes;
-        const char* reason;  // a part of the refusal's text
+        std::string reason;  // a part of the refusal's text
     };
     const std::vector<Case> cases = {
         {"empty", "", "empty"},
         {"oversize", std::string(1, '\3') + std::string(net::MAX_MESSAGE, 'a'), "at most"},
         {"unknown kind 0", std::string(1, '\0') + "abc", "unknown kind 0"},
-        {"unknown kind 7", std::string(1, '\7'), "unknown kind 7"},
+        {"unknown kind 8", std::string(1, '\10'), "unknown kind 8"},
         {"unknown kind 255", std::string(1, '\xff') + net::bye("x").substr(1), "unknown kind 255"},
-        {"another version", net::greeting(1, 2), "version 2, this one version 1"},
+        {"another version", net::greeting(1, net::PROTOCOL_VERSION + 1),
+         "version " + std::to_string(net::PROTOCOL_VERSION + 1) + ", this one version " +
+             std::to_string(net::PROTOCOL_VERSION)},
         {"not our program", patched(net::greeting(1), 1, 'X'), "not a TURFCLASH program"},
         {"greeting side 3", patched(net::greeting(1), net::greeting(1).size() - 1, 3), "side"},
         {"column 22", patched(click, colAt, 22), "column"},
@@ -123,11 +128,45 @@ TEST(Protocol, BadMessagesAreRefusedWithAReason) {
         {"view side 3", patched(view, 5, 3), "side"},
         {"view man row 16", patched(view, man1RowAt + 4, 16), "out of range"},
         {"view flag 2", patched(view, view.size() - 1, 2), "flag"},
+        {"record file 3", patched(piece, fileAt, 3), "the file"},
+        {"record bigger than a file may be", patched(piece, sizeAt + 3, 0x7f), "size"},
+        {"record piece beyond its file", patched(piece, sizeAt, 2), "beyond"},
+        {"record piece placed beyond", patched(piece, offsetAt, 1), "beyond"},
+        {"record without a name", net::records("", net::RecordFile::Game, "abc")[0], "name"},
+        {"record name with a control character", patched(piece, nameAt, '\n'), "control"},
+        {"record name longer than its message", patched(piece, nameAt - 1, 100), "ends too soon"},
     };
     for (const Case& c : cases) {
         const net::Read r = net::readMessage(c.bytes);
         EXPECT_FALSE(r.message) << c.what;
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": " << r.error;
+    }
+}
+
+TEST(Protocol, AFileIsSentInPiecesThatReadBackWhole) {
+    std::string file;
+    for (int i = 0; file.size() < 2 * net::RECORD_PIECE + 100; ++i) file += "line " + std::to_string(i) + "\r\n";
+    file += std::string(1, '\0') + "\xff";  // any byte travels
+    struct Case {
+        std::string bytes;
+        std::size_t pieces;
+    };
+    for (const Case& c : {Case{file, 3}, Case{"", 1}, Case{std::string(net::RECORD_PIECE, 'x'), 1}}) {
+        const std::vector<std::string> msgs = net::records("Friday match \xe2\x80\x94 game 2", net::RecordFile::Draws, c.bytes);
+        ASSERT_EQ(msgs.size(), c.pieces);
+        std::string back;
+        for (const std::string& m : msgs) {
+            EXPECT_LE(m.size(), net::MAX_MESSAGE);
+            const net::Read r = net::readMessage(m);
+            ASSERT_TRUE(r.message) << r.error;
+            EXPECT_EQ(r.message->kind, Kind::Record);
+            EXPECT_EQ(r.message->name, "Friday match \xe2\x80\x94 game 2");
+            EXPECT_EQ(r.message->file, static_cast<int>(net::RecordFile::Draws));
+            EXPECT_EQ(r.message->size, c.bytes.size());
+            EXPECT_EQ(r.message->offset, back.size());
+            back += r.message->piece;
+        }
+        EXPECT_EQ(back, c.bytes);
     }
 }
 

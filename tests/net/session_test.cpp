@@ -59,10 +59,12 @@ TEST(Greeting, AnotherVersionOrAnythingButAGreetingIsRefusedWithAReason) {
     struct Case {
         const char* what;
         std::string guestSends;
-        const char* reason;
+        std::string reason;
     };
     const std::vector<Case> cases = {
-        {"version 2", net::greeting(0, 2), "version 2, this one version 1"},
+        {"another version", net::greeting(0, net::PROTOCOL_VERSION + 1),
+         "version " + std::to_string(net::PROTOCOL_VERSION + 1) + ", this one version " +
+             std::to_string(net::PROTOCOL_VERSION)},
         {"an action", net::action(1, pressing("Q")), "did not greet"},
         {"garbage", "\x01TURFCLAS", "not a TURFCLASH program"},
         {"a side", net::greeting(1), "named a side"},
@@ -82,11 +84,14 @@ TEST(Greeting, AnotherVersionOrAnythingButAGreetingIsRefusedWithAReason) {
     }
     // The guest's end refuses a host of another version the same way.
     auto [host, guest] = headless::connectedPair();
-    host->send(net::greeting(1, 3));
+    host->send(net::greeting(1, net::PROTOCOL_VERSION + 2));
     std::string error;
     int side = 0;
     EXPECT_FALSE(net::greetHost(*guest, side, error));
-    EXPECT_NE(error.find("version 3, this one version 1"), std::string::npos) << error;
+    EXPECT_NE(error.find("version " + std::to_string(net::PROTOCOL_VERSION + 2) + ", this one version " +
+                         std::to_string(net::PROTOCOL_VERSION)),
+              std::string::npos)
+        << error;
 }
 
 Global lineup() {

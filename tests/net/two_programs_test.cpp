@@ -137,9 +137,10 @@ TEST_P(TwoPrograms, PlayTheGameTheDeskPlaysAndTheGuestSeesTheBanners) {
     ASSERT_EQ(atDesk.lines.back(), "end: quit");
 
     const fs::path host = freshDir(std::string(c.name) + "-host");
+    // Unlike the desk's demonstration, a game with a guest is offered to the archive.
     writeFile(host / "script.txt", common + "computer " + c.hostSide + " " + c.strength +
                                        "\nnetwork host 0 " + c.hostSide +
-                                       "\npress \"Play a New Game\"\npress \"QUIT\"\n");
+                                       "\npress \"Play a New Game\"\npress \"Exit Without Saving\"\npress \"QUIT\"\n");
     HostRun h = startHost(host);
     ASSERT_NE(h.out, nullptr);
     FILE* hostOut = h.out;
@@ -262,7 +263,7 @@ TEST(TwoPrograms, AGuestKilledMidGameJoinsAgainAndTheGameGoesOn) {
         const std::string tag = "killed" + std::to_string(killAfter);
         const fs::path host = freshDir(tag + "-host");
         writeFile(host / "script.txt", "seed 9\nautook on\ncomputer red club\nnetwork host 0 red\n"
-                                       "press \"Play a New Game\"\npress \"QUIT\"\n");
+                                       "press \"Play a New Game\"\npress \"Exit Without Saving\"\npress \"QUIT\"\n");
         HostRun h = startHost(host);
         ASSERT_NE(h.out, nullptr);
         ASSERT_EQ(h.code.size(), 8u) << h.text;
@@ -318,6 +319,50 @@ TEST(TwoPrograms, AGuestKilledMidGameJoinsAgainAndTheGameGoesOn) {
         EXPECT_TRUE(std::equal(remote.begin(), remote.begin() + static_cast<long>(taken), before.begin()));
         for (const fs::path& d : {host, first, second}) fs::remove_all(d);
     }
+}
+
+TEST(TwoPrograms, TheGuestKeepsTheGameTheHostArchivedByteForByte) {
+    if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
+    const fs::path host = freshDir("archived-host");
+    writeFile(host / "script.txt", "seed 4\nautook on\ncomputer red club\nnetwork host 0 red\n"
+                                   "press \"Play a New Game\"\nfield 1 \"Friday \u2014 net\"\npress \"SAVE\"\n"
+                                   "press \"QUIT\"\n");
+    HostRun h = startHost(host);
+    ASSERT_NE(h.out, nullptr);
+    ASSERT_EQ(h.code.size(), 8u) << h.text;
+    const fs::path guest = freshDir("archived-guest");
+    // An archived game of that name at the guest's is replaced, as a save replaces it.
+    fs::create_directories(guest / "archived games");
+    writeFile(guest / "archived games" / "Friday \u2014 net_game.txt", "an older game\n");
+    writeFile(guest / "archived games" / "Friday \u2014 net play-by-play.txt", "its story\n");
+    writeFile(guest / "script.txt", "computer yellow club\nnetwork join 127.0.0.1 " + h.port + " " + h.code + "\n");
+    FILE* guestRun = startGuest(guest);
+    ASSERT_NE(guestRun, nullptr);
+    h.readRest();
+    EXPECT_EQ(WEXITSTATUS(pclose(h.out)), 0);
+    EXPECT_EQ(WEXITSTATUS(pclose(guestRun)), 0);
+    const std::vector<std::string> hostLines = linesOf(h.text);
+    const std::vector<std::string> guestLines = linesOf(readFile(guest / "out.txt"));
+    ASSERT_EQ(hostLines.back(), "end: quit");
+    const std::vector<std::string> said = after(hostLines, "network: ");
+    EXPECT_NE(std::find(said.begin(), said.end(), "sent the archived game \"Friday \u2014 net\" to the guest"), said.end())
+        << h.text;
+    EXPECT_NE(std::find(guestLines.begin(), guestLines.end(), "archived: Friday \u2014 net"), guestLines.end());
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"}) {
+        const std::string file = std::string("Friday \u2014 net") + suffix;
+        const std::string hosts = readFile(host / "archived games" / file);
+        ASSERT_FALSE(hosts.empty()) << file;
+        EXPECT_EQ(readFile(guest / "archived games" / file), hosts) << file;
+    }
+    // The older game's saved story went with it; nothing is left half way.
+    EXPECT_FALSE(fs::exists(guest / "archived games" / "Friday \u2014 net play-by-play.txt"));
+    for (const auto& e : fs::directory_iterator(guest / "archived games")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(name.find(".received"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".replaced"), std::string::npos) << name;
+    }
+    EXPECT_FALSE(fs::exists(guest / "archive journal.txt"));
+    for (const fs::path& d : {host, guest}) fs::remove_all(d);
 }
 
 TEST(TwoPrograms, BadNetworkLinesEndTheScriptWithTheReason) {

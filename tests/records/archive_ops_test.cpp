@@ -191,6 +191,22 @@ std::vector<Operation> operations() {
                    },
                    [](std::string& p) { return runArchiveOperation(deleteSteps("old"), p); },
                    only({{"other", other}, {"old", old}}), only({{"other", other}})});
+    // A game another program sent (a network game's host), kept byte for byte.
+    const GameFiles received = gameFiles("received");
+    const auto receive = [received](std::string& p) {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const char* s : SUFFIXES) files.emplace_back(s, received.at(s));
+        return archiveReceivedGame("got", files, p);
+    };
+    ops.push_back({"a received game under a new name", [=] { archive("other", other); }, receive,
+                   only({{"other", other}}), only({{"other", other}, {"got", received}})});
+    ops.push_back({"a received game over an archived game",
+                   [=] {
+                       archive("got", old);
+                       archive("other", other);
+                   },
+                   receive, only({{"other", other}, {"got", old}}),
+                   only({{"other", other}, {"got", received}})});
     return ops;
 }
 
@@ -332,7 +348,9 @@ TEST_F(ArchiveOpsTest, AStartRemovesWhatAWriteIntoTheArchiveLeftUnfinished) {
         {"g_rNumbers.txt.tmp", true},
         {"g_boxScore.txt.tmp", true},
         {"g play-by-play.txt.tmp", true},
+        {"h_game.txt.received", true},  // a received game's file, no operation moving it
         {"notes.tmp", false},         // no file of a game: not the program's
+        {"notes.received", false},
         {"g_game.txt.tmp.1", false},  // nor this
     };
     for (const Case& c : cases) writeFile(ARCHIVE_DIR + "/" + c.file, "part of a write\n");
