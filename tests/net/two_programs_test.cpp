@@ -95,6 +95,15 @@ HostRun startHost(const fs::path& dir) {
     return h;
 }
 
+// A guest driver started in dir on its script.txt, its transcript going to out.txt and its
+// process number to pid.txt (the shell's number is the driver's, which replaces it).
+FILE* startGuest(const fs::path& dir) {
+    return popen(("cd '" + dir.string() + "' && echo $$ > pid.txt && exec '" TURFCLASH_SCRIPT_BIN
+                  "' script.txt > out.txt")
+                     .c_str(),
+                 "r");
+}
+
 bool driverHasNetwork() {
     const Output r = runIn(freshDir("probe"), "network host 99999 red\n");
     // Without Qt the driver has no network; without a TLS backend it plays none.
@@ -212,6 +221,96 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{"AWrongCodeComesFirst", 2, "red", "club", "", true}),
     [](const ::testing::TestParamInfo<GameCase>& i) { return std::string(i.param.name); });
 
+// What a game's box score counts, summed over games.
+struct Seen {
+    int passes = 0, intercepted = 0, fumbles = 0, touchdowns = 0, safeties = 0, scrambles = 0, turnsPassed = 0;
+};
+
+int counted(const std::string& boxScore, const std::string& label) {
+    // " Passes               1       2": both sides' figures.
+    const std::size_t at = boxScore.find("\n " + label + " ");
+    if (at == std::string::npos) return 0;
+    int red = 0, yellow = 0;
+    std::sscanf(boxScore.c_str() + at + 2 + label.size(), "%d %d", &red, &yellow);
+    return red + yellow;
+}
+
+// One seeded game three times: at one desk (the computer at both sides), and with two drivers
+// over loopback (the host's computer at one side, the guest's at the other). The host archives
+// the game, and the guest keeps the copy it is sent.
+void playThreeWays(int seed, Seen& seen) {
+    const std::string hostSide = seed % 2 ? "red" : "yellow";
+    const std::string guestSide = seed % 2 ? "yellow" : "red";
+    const std::string common = "seed " + std::to_string(seed) + "\nautook on\ncomputer seed " +
+                               std::to_string(seed * 7 + 1) + "\n";
+    const std::string tag = "fifty" + std::to_string(seed);
+    const fs::path desk = freshDir(tag + "-desk");
+    const Output atDesk = runIn(desk, common + "computer both club\npress \"Play a New Game\"\npress \"QUIT\"\n");
+    ASSERT_FALSE(atDesk.lines.empty());
+    ASSERT_EQ(atDesk.lines.back(), "end: quit");
+
+    const fs::path host = freshDir(tag + "-host");
+    writeFile(host / "script.txt", common + "computer " + hostSide + " club\nnetwork host 0 " + hostSide +
+                                       "\npress \"Play a New Game\"\nfield 1 \"g\"\npress \"SAVE\"\npress \"QUIT\"\n");
+    HostRun h = startHost(host);
+    ASSERT_NE(h.out, nullptr);
+    ASSERT_EQ(h.code.size(), 8u) << h.text;
+    const fs::path guest = freshDir(tag + "-guest");
+    writeFile(guest / "script.txt", "computer seed " + std::to_string(seed * 7 + 1) + "\ncomputer " + guestSide +
+                                        " club\nnetwork join 127.0.0.1 " + h.port + " " + h.code + "\n");
+    FILE* guestRun = startGuest(guest);
+    ASSERT_NE(guestRun, nullptr);
+    h.readRest();
+    EXPECT_EQ(WEXITSTATUS(pclose(h.out)), 0);
+    EXPECT_EQ(WEXITSTATUS(pclose(guestRun)), 0);
+    const std::vector<std::string> hostLines = linesOf(h.text);
+    ASSERT_EQ(hostLines.back(), "end: quit");
+    const std::vector<std::string> guestLines = linesOf(readFile(guest / "out.txt"));
+    EXPECT_NE(std::find(guestLines.begin(), guestLines.end(), "archived: g"), guestLines.end());
+    const std::string files[3][2] = {{"game.txt", "g_game.txt"}, {"rNumbers.txt", "g_rNumbers.txt"},
+                                     {"boxScore.txt", "g_boxScore.txt"}};
+    for (const auto& [desks, archived] : files) {
+        const std::string atDeskFile = readFile(desk / "new game" / desks);
+        ASSERT_FALSE(atDeskFile.empty()) << desks;
+        EXPECT_EQ(readFile(host / "archived games" / archived), atDeskFile) << archived;
+        EXPECT_EQ(readFile(guest / "archived games" / archived), atDeskFile) << archived;
+    }
+    const std::string box = readFile(desk / "new game" / "boxScore.txt");
+    seen.passes += counted(box, "Passes");
+    seen.intercepted += counted(box, "Passes Intercepted");
+    seen.fumbles += counted(box, "Fumbles");
+    seen.touchdowns += box.find("Wins with touchdown") != std::string::npos;
+    seen.safeties += box.find("Wins with safety") != std::string::npos;
+    seen.scrambles += readFile(desk / "new game" / "game.txt").find("scramble") != std::string::npos;
+    for (const std::string& l : atDesk.lines) seen.turnsPassed += l.find("cannot move: turn passes") != std::string::npos;
+    for (const fs::path& d : {desk, host, guest}) fs::remove_all(d);
+}
+
+class FiftyGames : public ::testing::TestWithParam<int> {};
+
+TEST_P(FiftyGames, AreTheDesksGamesAndTheGuestKeepsTheHostsCopy) {
+    if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
+    // Two halves of twenty-five seeded games each, run side by side.
+    Seen seen;
+    for (int seed = GetParam(); seed < GetParam() + 25; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        playThreeWays(seed, seen);
+        if (HasFatalFailure()) return;
+    }
+    // What the games held, so that the claim covers them (both halves have passes, scrambles
+    // and fumbles; interceptions are rarer, safeties and passed turns rarer still at Club).
+    EXPECT_GT(seen.passes, 0);
+    EXPECT_GT(seen.scrambles, 0);
+    EXPECT_GT(seen.fumbles, 0);
+    EXPECT_GT(seen.touchdowns, 0);
+    std::printf("passes %d, intercepted %d, fumbles %d, touchdowns %d, safeties %d, games with a scramble %d, "
+                "turns passed %d\n",
+                seen.passes, seen.intercepted, seen.fumbles, seen.touchdowns, seen.safeties, seen.scrambles,
+                seen.turnsPassed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, FiftyGames, ::testing::Values(100, 125));
+
 TEST(TwoPrograms, AGuestWithoutAComputerAnswersFromItsScript) {
     if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
     const fs::path host = freshDir("scripted-host");
@@ -240,15 +339,6 @@ TEST(TwoPrograms, AGuestWithoutAComputerAnswersFromItsScript) {
     EXPECT_NE(std::find(events.begin(), events.end(), " Archive Game ?"), events.end());
     EXPECT_EQ(guest.lines.back(), "end: the host ended the game: the host's program ended");
     EXPECT_EQ(guest.status, 0);
-}
-
-// A guest driver started in dir on its script.txt, its transcript going to out.txt and its
-// process number to pid.txt (the shell's number is the driver's, which replaces it).
-FILE* startGuest(const fs::path& dir) {
-    return popen(("cd '" + dir.string() + "' && echo $$ > pid.txt && exec '" TURFCLASH_SCRIPT_BIN
-                  "' script.txt > out.txt")
-                     .c_str(),
-                 "r");
 }
 
 int countOf(const std::vector<std::string>& lines, const std::string& prefix) {
