@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "fullhd_main.h"
 #include "computer/computer.h"
 #include "computer/player.h"
 #include "computer/view.h"
@@ -288,26 +289,4 @@ BENCHMARK(BM_BytesPerPlay)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Qt's offscreen platform with one full-HD screen, unless another platform is asked for.
-    WorkDir config;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && config.ok()) {
-        std::ofstream("screen.json")
-            << R"({"screens": [{"name": "fullhd", "x": 0, "y": 0, "width": 1920,)"
-            << R"( "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        qputenv("QT_QPA_PLATFORM",
-                QByteArray("offscreen:configfile=") + (fs::current_path() / "screen.json").string().c_str());
-    }
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-            status = 1;
-        } else {
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-        }
-    }
-    return status;
-}
+int main(int argc, char** argv) { return tc::bench::runOnFullHdScreen(argc, argv, "turfclash-bench-net"); }

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "fullhd_main.h"
 #include "display/announce_draw.h"
 #include "display/field.h"
 #include "display/field_draw.h"
@@ -340,28 +341,4 @@ BENCHMARK(BM_ProgramStartToTitleWindow)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Qt's offscreen platform with one full-HD screen, unless another platform is asked for.
-    const fs::path config = makeTempDir("turfclash-bench-screen");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !config.empty()) {
-        std::ofstream(config / "screen.json")
-            << R"({"screens": [{"name": "fullhd", "x": 0, "y": 0, "width": 1920,)"
-            << R"( "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        qputenv("QT_QPA_PLATFORM",
-                QByteArray("offscreen:configfile=") + (config / "screen.json").string().c_str());
-    }
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-            status = 1;
-        } else {
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-        }
-    }
-    std::error_code ec;
-    if (!config.empty()) fs::remove_all(config, ec);
-    return status;
-}
+int main(int argc, char** argv) { return tc::bench::runOnFullHdScreen(argc, argv, "turfclash-bench-screen"); }

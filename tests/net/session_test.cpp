@@ -202,20 +202,28 @@ private:
     int views_ = 0;
 };
 
+// The host's desk for one game in a folder of its own: the person (the self-play player of the
+// seed) at one side, the computer of the computer seed at the other. The settings are the same
+// with or without a guest: across the connection the guest's player takes the place of the
+// computer's, so the person's bar is the same too.
+struct HostDesk {
+    HostDesk(int guestSide, std::uint64_t seed, std::uint64_t computerSeed) {
+        writeSettings(guestSide == 1 ? "Computer" : "Person", guestSide == 2 ? "Computer" : "Person");
+        computer::seedComputer(computerSeed);
+        platform.keepTranscript = false;
+        platform.canvas().recording = false;
+        o.seed = seed;
+        o.instantReplayChance = 0;
+        o.save = false;
+    }
+    test::TempDir dir;
+    headless::HeadlessPlatform platform;
+    selfplay::PlayerOptions o;
+};
+
 Records playGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, bool networked,
                  bool fumbling = false) {
-    test::TempDir dir;
-    // The settings are the same: across the connection the guest's player takes the place of
-    // the computer's, so the person's bar is the same too.
-    writeSettings(guestSide == 1 ? "Computer" : "Person", guestSide == 2 ? "Computer" : "Person");
-    computer::seedComputer(computerSeed);
-    headless::HeadlessPlatform platform;
-    platform.keepTranscript = false;
-    platform.canvas().recording = false;
-    selfplay::PlayerOptions o;
-    o.seed = seed;
-    o.instantReplayChance = 0;
-    o.save = false;
+    HostDesk desk(guestSide, seed, computerSeed);
     Records out;
     auto [hostEnd, guestEnd] = headless::connectedPair();
     Watched watched(*hostEnd);
@@ -233,7 +241,7 @@ Records playGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, 
             out.guestRefusals = run.refusals;
         });
     }
-    const selfplay::GameRun run = selfplay::playGame(platform, o);
+    const selfplay::GameRun run = selfplay::playGame(desk.platform, desk.o);
     EXPECT_TRUE(run.quit) << run.waitingAt;
     if (networked) {
         watched.send(net::bye("the game is over"));
@@ -330,16 +338,7 @@ struct Interrupted {
 };
 
 Interrupted playKilledGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, std::set<int> killAt) {
-    test::TempDir dir;
-    writeSettings(guestSide == 1 ? "Computer" : "Person", guestSide == 2 ? "Computer" : "Person");
-    computer::seedComputer(computerSeed);
-    headless::HeadlessPlatform platform;
-    platform.keepTranscript = false;
-    platform.canvas().recording = false;
-    selfplay::PlayerOptions o;
-    o.seed = seed;
-    o.instantReplayChance = 0;
-    o.save = false;
+    HostDesk desk(guestSide, seed, computerSeed);
     Interrupted out;
     auto [hostEnd, guestEnd] = headless::connectedPair();
     // The guest's new connections, handed from the host's wait to the guest's desk.
@@ -384,7 +383,7 @@ Interrupted playKilledGame(int guestSide, std::uint64_t seed, std::uint64_t comp
             person.connection = again.get();
         }
     });
-    const selfplay::GameRun run = selfplay::playGame(platform, o);
+    const selfplay::GameRun run = selfplay::playGame(desk.platform, desk.o);
     EXPECT_TRUE(run.quit) << run.waitingAt;
     remote->leave("the game is over");
     guest.join();

@@ -104,6 +104,24 @@ FILE* startGuest(const fs::path& dir) {
                  "r");
 }
 
+// The guest started in guestDir (on its script.txt) and the host, both played to their ends:
+// their transcripts and exit statuses. A guest that cannot start leaves its lines empty.
+struct Played {
+    std::vector<std::string> host, guest;
+    int hostStatus = -1, guestStatus = -1;
+};
+
+Played playOut(HostRun& h, const fs::path& guestDir) {
+    Played p;
+    FILE* guest = startGuest(guestDir);
+    h.readRest();
+    p.hostStatus = WEXITSTATUS(pclose(h.out));
+    if (guest) p.guestStatus = WEXITSTATUS(pclose(guest));
+    p.host = linesOf(h.text);
+    p.guest = linesOf(readFile(guestDir / "out.txt"));
+    return p;
+}
+
 bool driverHasNetwork() {
     const Output r = runIn(freshDir("probe"), "network host 99999 red\n");
     // Without Qt the driver has no network; without a TLS backend it plays none.
@@ -152,11 +170,9 @@ TEST_P(TwoPrograms, PlayTheGameTheDeskPlaysAndTheGuestSeesTheBanners) {
                                        "\npress \"Play a New Game\"\npress \"Exit Without Saving\"\npress \"QUIT\"\n");
     HostRun h = startHost(host);
     ASSERT_NE(h.out, nullptr);
-    FILE* hostOut = h.out;
-    std::string& hostText = h.text;
     const std::string code = h.code, port = h.port;
-    ASSERT_EQ(code.size(), 8u) << hostText;
-    ASSERT_FALSE(port.empty()) << hostText;
+    ASSERT_EQ(code.size(), 8u) << h.text;
+    ASSERT_FALSE(port.empty()) << h.text;
 
     if (c.wrongCodeFirst) {
         std::string wrong = code;
@@ -172,13 +188,10 @@ TEST_P(TwoPrograms, PlayTheGameTheDeskPlaysAndTheGuestSeesTheBanners) {
     writeFile(guest / "script.txt", seeds + "computer " + guestSide + " " + c.strength +
                                         "\nnetwork join 127.0.0.1 " + port + " " + code + "\n");
     // The guest writes to a file, so that neither program waits on a full pipe.
-    FILE* guestRun = popen((command(guest, guest / "script.txt") + " > out.txt").c_str(), "r");
-    ASSERT_NE(guestRun, nullptr);
-    h.readRest();
-    const int hostStatus = WEXITSTATUS(pclose(hostOut));
-    const int guestStatus = WEXITSTATUS(pclose(guestRun));
-    const std::vector<std::string> hostLines = linesOf(hostText);
-    const std::vector<std::string> guestLines = linesOf(readFile(guest / "out.txt"));
+    const Played played = playOut(h, guest);
+    const int hostStatus = played.hostStatus, guestStatus = played.guestStatus;
+    const std::vector<std::string>& hostLines = played.host;
+    const std::vector<std::string>& guestLines = played.guest;
 
     ASSERT_EQ(hostLines.back(), "end: quit");
     EXPECT_EQ(hostStatus, 0);
@@ -258,14 +271,12 @@ void playThreeWays(int seed, Seen& seen) {
     const fs::path guest = freshDir(tag + "-guest");
     writeFile(guest / "script.txt", "computer seed " + std::to_string(seed * 7 + 1) + "\ncomputer " + guestSide +
                                         " club\nnetwork join 127.0.0.1 " + h.port + " " + h.code + "\n");
-    FILE* guestRun = startGuest(guest);
-    ASSERT_NE(guestRun, nullptr);
-    h.readRest();
-    EXPECT_EQ(WEXITSTATUS(pclose(h.out)), 0);
-    EXPECT_EQ(WEXITSTATUS(pclose(guestRun)), 0);
-    const std::vector<std::string> hostLines = linesOf(h.text);
+    const Played played = playOut(h, guest);
+    EXPECT_EQ(played.hostStatus, 0);
+    EXPECT_EQ(played.guestStatus, 0);
+    const std::vector<std::string>& hostLines = played.host;
     ASSERT_EQ(hostLines.back(), "end: quit");
-    const std::vector<std::string> guestLines = linesOf(readFile(guest / "out.txt"));
+    const std::vector<std::string>& guestLines = played.guest;
     EXPECT_NE(std::find(guestLines.begin(), guestLines.end(), "archived: g"), guestLines.end());
     const std::string files[3][2] = {{"game.txt", "g_game.txt"}, {"rNumbers.txt", "g_rNumbers.txt"},
                                      {"boxScore.txt", "g_boxScore.txt"}};
@@ -347,8 +358,9 @@ int countOf(const std::vector<std::string>& lines, const std::string& prefix) {
 
 TEST(TwoPrograms, AGuestKilledMidGameJoinsAgainAndTheGameGoesOn) {
     if (!driverHasNetwork()) GTEST_SKIP() << "the scripted driver has no network game here";
-    // Killed (SIGKILL) once it has made this many actions: during the first lineup, and later.
-    for (int killAfter : {1, 12}) {
+    // Killed (SIGKILL) once it has made this many actions: during the first lineup, and a little
+    // later (early enough that a game, a few hundred milliseconds long here, cannot end first).
+    for (int killAfter : {1, 4}) {
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " actions");
         const std::string tag = "killed" + std::to_string(killAfter);
         const fs::path host = freshDir(tag + "-host");
@@ -364,10 +376,10 @@ TEST(TwoPrograms, AGuestKilledMidGameJoinsAgainAndTheGameGoesOn) {
         FILE* firstRun = startGuest(first);
         ASSERT_NE(firstRun, nullptr);
         std::vector<std::string> firstLines;
-        for (int waited = 0; waited < 3000; ++waited) {
+        for (int waited = 0; waited < 30000; ++waited) {
             firstLines = linesOf(readFile(first / "out.txt"));
             if (countOf(firstLines, "guest> ") >= killAfter || countOf(firstLines, "end: ") > 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_GE(countOf(firstLines, "guest> "), killAfter);
         const pid_t pid = std::stoi(readFile(first / "pid.txt"));
@@ -378,13 +390,11 @@ TEST(TwoPrograms, AGuestKilledMidGameJoinsAgainAndTheGameGoesOn) {
 
         const fs::path second = freshDir(tag + "-guest2");
         writeFile(second / "script.txt", join);
-        FILE* secondRun = startGuest(second);
-        ASSERT_NE(secondRun, nullptr);
-        h.readRest();
-        EXPECT_EQ(WEXITSTATUS(pclose(h.out)), 0);
-        EXPECT_EQ(WEXITSTATUS(pclose(secondRun)), 0);
-        const std::vector<std::string> hostLines = linesOf(h.text);
-        const std::vector<std::string> secondLines = linesOf(readFile(second / "out.txt"));
+        const Played played = playOut(h, second);
+        EXPECT_EQ(played.hostStatus, 0);
+        EXPECT_EQ(played.guestStatus, 0);
+        const std::vector<std::string>& hostLines = played.host;
+        const std::vector<std::string>& secondLines = played.guest;
 
         ASSERT_EQ(hostLines.back(), "end: quit");
         const std::vector<std::string> said = after(hostLines, "network: ");
@@ -426,13 +436,11 @@ TEST(TwoPrograms, TheGuestKeepsTheGameTheHostArchivedByteForByte) {
     writeFile(guest / "archived games" / "Friday \u2014 net_game.txt", "an older game\n");
     writeFile(guest / "archived games" / "Friday \u2014 net play-by-play.txt", "its story\n");
     writeFile(guest / "script.txt", "computer yellow club\nnetwork join 127.0.0.1 " + h.port + " " + h.code + "\n");
-    FILE* guestRun = startGuest(guest);
-    ASSERT_NE(guestRun, nullptr);
-    h.readRest();
-    EXPECT_EQ(WEXITSTATUS(pclose(h.out)), 0);
-    EXPECT_EQ(WEXITSTATUS(pclose(guestRun)), 0);
-    const std::vector<std::string> hostLines = linesOf(h.text);
-    const std::vector<std::string> guestLines = linesOf(readFile(guest / "out.txt"));
+    const Played played = playOut(h, guest);
+    EXPECT_EQ(played.hostStatus, 0);
+    EXPECT_EQ(played.guestStatus, 0);
+    const std::vector<std::string>& hostLines = played.host;
+    const std::vector<std::string>& guestLines = played.guest;
     ASSERT_EQ(hostLines.back(), "end: quit");
     const std::vector<std::string> said = after(hostLines, "network: ");
     EXPECT_NE(std::find(said.begin(), said.end(), "sent the archived game \"Friday \u2014 net\" to the guest"), said.end())
