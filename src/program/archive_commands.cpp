@@ -150,15 +150,12 @@ bool isMatch(const std::string& name) {
 
 // The match's score and its games' box scores added up.
 int printMatchBoxScore(const std::string& name, std::ostream& out, std::ostream& err) {
-    MatchRecord m;
-    std::string why;
     std::vector<std::string> lines;
-    if (!matchBoxScore(name, m, lines, why)) {
+    std::string why;
+    if (!matchBoxScoreLines(name, lines, why)) {
         err << "turfclash: " << why << "\n";
         return 1;
     }
-    out << " Match " << m.name << ": " << matchScore(m) << "\n";
-    out << " Games Played = " << m.games.size() << "\n\n";
     for (const std::string& l : lines) out << rtrim(l) << "\n";
     return 0;
 }
@@ -191,12 +188,16 @@ std::string matchScore(const MatchRecord& m) {
     return s + ", first to " + std::to_string(m.length / 2 + 1) + " of " + std::to_string(m.length);
 }
 
-bool matchBoxScore(const std::string& name, MatchRecord& m, std::vector<std::string>& counterLines,
-                   std::string& why) {
+bool matchBoxScoreLines(const std::string& name, std::vector<std::string>& lines, std::string& why) {
+    MatchRecord m;
     if (!readMatch(name, m, why)) return false;
     std::vector<std::string> paths;
     for (const MatchGame& g : m.games) paths.push_back(gameFile(g.name, "_boxScore.txt"));
-    return summedCounterLines(paths, counterLines, why);
+    std::vector<std::string> counters;
+    if (!summedCounterLines(paths, counters, why)) return false;
+    lines = {" Match " + m.name + ": " + matchScore(m), " Games Played = " + std::to_string(m.games.size()), ""};
+    lines.insert(lines.end(), counters.begin(), counters.end());
+    return true;
 }
 
 std::string commandLineHelp() {

@@ -17,11 +17,11 @@ std::string commandLineHelp();
 // A match's score in words: "RED 2 YELLOW 1, RED wins the match" / "..., first to 2 of 3".
 std::string matchScore(const MatchRecord& m);
 
-// The match called name and the counter lines of its games' box scores added up (the heading
-// and nine lines). False with why (the file and line) when the match or a game's box score
-// cannot be read. The command line and the archive window both show these.
-bool matchBoxScore(const std::string& name, MatchRecord& m, std::vector<std::string>& counterLines,
-                   std::string& why);
+// The box score of the match called name: " Match NAME: " and its score, the games played, a
+// blank line, then the counters of its games' box scores added up (the heading and nine
+// lines). False with why (the file and line) when the match or a game's box score cannot be
+// read. The command line prints these lines and the archive window shows them.
+bool matchBoxScoreLines(const std::string& name, std::vector<std::string>& lines, std::string& why);
 
 // Runs the command named by args (the program's arguments, without the program name).
 // Returns the exit status, or -1 when args name no command of the archive (the program then

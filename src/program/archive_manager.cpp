@@ -210,16 +210,13 @@ ArchiveList readArchiveList() {
 // The Box Score window of a match: its score, its games, and their counters added up (as
 // the command line's --box-score adds them); a game's box score that cannot be read is said.
 void showMatchBoxScore(const std::string& name) {
-    MatchRecord m;
-    std::vector<std::string> counters;
+    std::vector<std::string> lines;
     std::string why;
-    if (!matchBoxScore(name, m, counters, why)) {
+    if (!matchBoxScoreLines(name, lines, why)) {
         alertWindow(" Problem Opening File",
                     {"The box score of the match " + quotedName(name) + " cannot be shown:", why}, 1.2);
         return;
     }
-    std::vector<std::string> lines = {" " + matchScore(m), " Games Played = " + std::to_string(m.games.size()), ""};
-    lines.insert(lines.end(), counters.begin(), counters.end());
     showBoxScoreLinesWindow(": " + rtrim(name), lines);
 }
 

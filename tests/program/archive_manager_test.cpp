@@ -521,8 +521,7 @@ TEST_F(ArchiveTest, TheMatchRowShowsItsGamesAddedUpAndChangesNothing) {
               "window \" A Match Is Selected\" | \"\"Friday\" is a match: Box Score shows its games added "
               "up.\" | \"Select one of its games, listed under it, for the rest.\" buttons \"OK\"");
 
-    // The window shows what the command line prints, the score line without the match's name
-    // (the caption has it).
+    // The window shows what the command line prints.
     std::ostringstream out, err;
     ASSERT_EQ(runArchiveCommand({"--box-score", "Friday"}, out, err), 0) << err.str();
     std::vector<std::string> printed;
@@ -530,9 +529,9 @@ TEST_F(ArchiveTest, TheMatchRowShowsItsGamesAddedUpAndChangesNothing) {
     for (std::string l; std::getline(in, l);) printed.push_back(l);
     ASSERT_GE(printed.size(), 13u);
     EXPECT_EQ(printed[0], " Match Friday: RED 2 YELLOW 1, RED wins the match");
-    std::string expected = "window \" Box Score: Friday\" | \" RED 2 YELLOW 1, RED wins the match\"";
-    for (std::size_t i = 1; i < printed.size(); ++i)
-        if (!printed[i].empty()) expected += " | \"" + printed[i] + "\"";
+    std::string expected = "window \" Box Score: Friday\"";
+    for (const std::string& l : printed)
+        if (!l.empty()) expected += " | \"" + l + "\"";
     expected += " buttons \"Return\"";
     ASSERT_EQ(windows(" Box Score: Friday").size(), 1u);
     EXPECT_EQ(windows(" Box Score: Friday")[0], expected);
