@@ -651,7 +651,9 @@ TEST_F(RealProgram, APersonPlaysAThreeGameMatchAgainstTheComputer) {
         // A play's end ("Instant Replay", the result in green) or the game's.
         const bool prompt = count(img, 100, 255, 100, 0, 1920, barTop, barBottom, 1) > 20 ||
                             count(img, 195, 195, 0, 0, 1920, barTop, barBottom, 1) > 100;
-        const bool toss = !exitShown && count(img, 200, 200, 200, 0, 1920, 0, H - 150, 4) > 20;
+        // The coin toss: its grey headline on black, no field behind it.
+        const bool toss = !exitShown && count(img, 200, 200, 200, 0, 1920, 0, H - 150, 4) > 20 &&
+                          count(img, 130, 187, 116, 320, 1600, 24, 984, 16) < 50;
         if (alert || (!exitShown && (prompt || toss))) {
             // A window or bar whose Enter is its only or default button: OK, "Start the
             // Scrimmage", "Line Up For Next Play", "Return to Locker Room".
