@@ -142,10 +142,16 @@ struct Entry {
     bool match = false;
 };
 
+// The list box's characters: 45, as ever for games (a longer game name scrolls), or as many
+// as a match's row takes, up to the longest a match named as the New Match window allows can
+// make (" " + 31 characters + "  (RED 3 – 3 YELLOW, 6 games so far)").
+constexpr int LIST_WIDTH = 45;
+constexpr int LIST_WIDTH_MOST = 68;
+
 struct ArchiveList {
     std::vector<Entry> entries;
-    std::vector<std::string> rows;  // what the list box shows, one a entry
-    int width = 45;                 // the list box's characters: its widest row, 45 at least
+    std::vector<std::string> rows;  // what the list box shows, one an entry
+    int width = LIST_WIDTH;
 };
 
 // "RED 2 – 1, 3 games" once won; "RED 1 – 1 YELLOW, 2 games so far" before.
@@ -196,7 +202,8 @@ ArchiveList readArchiveList() {
 
     ArchiveList list;
     auto add = [&list](std::string name, bool match, std::string row) {
-        list.width = std::max(list.width, static_cast<int>(nameLength(row)));
+        if (match)
+            list.width = std::clamp(static_cast<int>(nameLength(row)), list.width, LIST_WIDTH_MOST);
         list.entries.push_back({std::move(name), match});
         list.rows.push_back(std::move(row));
     };

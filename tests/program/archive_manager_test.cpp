@@ -441,23 +441,33 @@ TEST_F(ArchiveTest, MatchesAreListedWithTheirGamesUnderThemAndOtherGamesAsBefore
         }
 }
 
-// The widest row a match can make (a 31-character name, a long score) keeps the list box
-// within a window that fits a 1366 x 768 screen; game rows, indented, stay within 45.
-TEST_F(ArchiveTest, TheWidestMatchRowsKeepTheListNarrow) {
+// Only a match's row widens the list box: as far as the widest row a match can make (a
+// 31-character name, a long score), which keeps the window within a 1366 x 768 screen. Game
+// rows, indented, stay within 45 characters; a game's long name scrolls, as before.
+TEST_F(ArchiveTest, OnlyAMatchRowWidensTheList) {
+    auto listWidth = [&] {
+        const Seen* shown = lastSeen(ARCHIVE_CAPTION);
+        EXPECT_NE(shown, nullptr);
+        for (const Item& i : shown->window.items)
+            if (i.kind == Item::Kind::ListBox) return i.width;
+        return -1;
+    };
+    archiveFinishedGame(std::string(60, 'n'));
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+    EXPECT_EQ(listWidth(), 45);
+
     const std::string longest(31, 'W');
     ASSERT_TRUE(safeMatchName(longest));
     archiveMatch(longest, {{1, 1}, {2, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 1}}, 7);
     p.press("Exit");
     EXPECT_FALSE(GETGAME());
     const Seen* shown = lastSeen(ARCHIVE_CAPTION);
-    ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->rows.size(), 7u);
-    for (std::size_t r = 1; r < shown->rows.size(); ++r) EXPECT_LE(nameLength(shown->rows[r]), 45u);
-    for (const Item& i : shown->window.items)
-        if (i.kind == Item::Kind::ListBox) {
-            EXPECT_EQ(i.width, static_cast<int>(nameLength(shown->rows[0])));
-            EXPECT_LE(i.width, 70);  // about 600 pixels of the list's face
-        }
+    ASSERT_EQ(shown->rows.size(), 8u);
+    EXPECT_EQ(shown->rows[0], " " + longest + "  (RED 3 \u2013 3 YELLOW, 6 games so far)");
+    for (std::size_t r = 1; r < 7; ++r) EXPECT_LE(nameLength(shown->rows[r]), 45u);
+    EXPECT_EQ(listWidth(), static_cast<int>(nameLength(shown->rows[0])));
+    EXPECT_EQ(listWidth(), 68);  // about 570 pixels of the list's face
 }
 
 // A game of a match is chosen as any game: its own box score, its replay, its deletion and
