@@ -1,5 +1,6 @@
 #include "display/boxscore_window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -170,6 +171,34 @@ void showBoxScoreWindow(const std::string& name, const Possessions& story) {
                         {"\"" + picture + "\" could not be written.", "The archived game is unchanged."},
                         1.2);
     }
+}
+
+void showBoxScoreLinesWindow(const std::string& naming, const std::vector<std::string>& lines) {
+    std::vector<std::string> shown;
+    std::size_t widest = 33;
+    for (const std::string& l : lines) {
+        shown.push_back(shownLine(l));
+        widest = std::max(widest, shown.back().size());
+    }
+    Window w;
+    w.caption = " Box Score" + naming;
+    w.background = Rgb{240, 240, 240};
+    w.items.push_back(font("Courier New", 1.2));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0) w.items.push_back(item(Item::Kind::NewLine));
+        Item line = item(Item::Kind::TextField);
+        line.textVar = &shown[i];
+        line.readOnly = true;
+        line.width = static_cast<int>(widest);
+        w.items.push_back(line);
+    }
+    w.items.push_back(item(Item::Kind::NewLine));
+    w.items.push_back(item(Item::Kind::NewLine));
+    w.items.push_back(font("", 1.0));
+    w.items.push_back(item(Item::Kind::Centre));
+    w.items.push_back(item(Item::Kind::Button, "Return"));
+    w.escapeCloses = true;
+    platform().showModal(w);
 }
 
 std::string driveChartPath(const std::string& name) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "records/story.h"
 
@@ -13,6 +14,10 @@ namespace tc {
 // cannot be replayed), centred; "Save Picture" writes it as driveChartPath(name), at twice the
 // window's scale with the game's name, date, teams, result and a legend. Returns when closed.
 void showBoxScoreWindow(const std::string& name, const Possessions& possessions);
+
+// The same window for lines made up elsewhere (a match's games added up): caption " Box Score"
+// followed by what names them, the lines in the same fixed face, no drive chart, "Return".
+void showBoxScoreLinesWindow(const std::string& naming, const std::vector<std::string>& lines);
 
 // The drive chart's size in the Box Score window (its picture: drivePictureWidth/Height).
 constexpr int DRIVE_CHART_WIDTH = 360;

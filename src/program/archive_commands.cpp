@@ -142,13 +142,6 @@ bool check(const std::string& name, std::ostream& out) {
     return false;
 }
 
-// A match's score in words: "RED 2 YELLOW 1, RED wins the match" / "..., first to 2 of 3".
-std::string matchScore(const MatchRecord& m) {
-    std::string s = "RED " + std::to_string(m.wins(1)) + " YELLOW " + std::to_string(m.wins(2));
-    if (m.over()) return s + ", " + (m.winner() == 1 ? "RED" : "YELLOW") + " wins the match";
-    return s + ", first to " + std::to_string(m.length / 2 + 1) + " of " + std::to_string(m.length);
-}
-
 bool isMatch(const std::string& name) {
     for (const std::string& n : listMatches())
         if (n == name) return true;
@@ -156,22 +149,13 @@ bool isMatch(const std::string& name) {
 }
 
 // The match's score and its games' box scores added up.
-int matchBoxScore(const std::string& name, std::ostream& out, std::ostream& err) {
-    MatchRecord m;
-    std::string why;
-    if (!readMatch(name, m, why)) {
-        err << "turfclash: " << why << "\n";
-        return 1;
-    }
-    std::vector<std::string> paths;
-    for (const MatchGame& g : m.games) paths.push_back(gameFile(g.name, "_boxScore.txt"));
+int printMatchBoxScore(const std::string& name, std::ostream& out, std::ostream& err) {
     std::vector<std::string> lines;
-    if (!summedCounterLines(paths, lines, why)) {
+    std::string why;
+    if (!matchBoxScoreLines(name, lines, why)) {
         err << "turfclash: " << why << "\n";
         return 1;
     }
-    out << " Match " << m.name << ": " << matchScore(m) << "\n";
-    out << " Games Played = " << m.games.size() << "\n\n";
     for (const std::string& l : lines) out << rtrim(l) << "\n";
     return 0;
 }
@@ -197,6 +181,24 @@ bool checkMatch(const std::string& name, std::ostream& out) {
 }
 
 }  // namespace
+
+std::string matchScore(const MatchRecord& m) {
+    std::string s = "RED " + std::to_string(m.wins(1)) + " YELLOW " + std::to_string(m.wins(2));
+    if (m.over()) return s + ", " + (m.winner() == 1 ? "RED" : "YELLOW") + " wins the match";
+    return s + ", first to " + std::to_string(m.length / 2 + 1) + " of " + std::to_string(m.length);
+}
+
+bool matchBoxScoreLines(const std::string& name, std::vector<std::string>& lines, std::string& why) {
+    MatchRecord m;
+    if (!readMatch(name, m, why)) return false;
+    std::vector<std::string> paths;
+    for (const MatchGame& g : m.games) paths.push_back(gameFile(g.name, "_boxScore.txt"));
+    std::vector<std::string> counters;
+    if (!summedCounterLines(paths, counters, why)) return false;
+    lines = {" Match " + m.name + ": " + matchScore(m), " Games Played = " + std::to_string(m.games.size()), ""};
+    lines.insert(lines.end(), counters.begin(), counters.end());
+    return true;
+}
 
 std::string commandLineHelp() {
     return "Usage: turfclash [OPTION]\n"
@@ -285,7 +287,7 @@ int runArchiveCommand(const std::vector<std::string>& args, std::ostream& out, s
         for (const std::string& n : listArchivedGames())
             if (!check(n, out)) status = 1;
     } else if (!archived(args[1]) && isMatch(args[1]) && cmd != "--play-by-play") {
-        status = cmd == "--box-score" ? matchBoxScore(args[1], out, err) : (checkMatch(args[1], out) ? 0 : 1);
+        status = cmd == "--box-score" ? printMatchBoxScore(args[1], out, err) : (checkMatch(args[1], out) ? 0 : 1);
     } else if (!archived(args[1])) {
         status = notArchived(args[1], err);
     } else if (cmd == "--box-score") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -9,12 +10,14 @@
 
 #include "display/boxscore_window.h"
 #include "display/messages.h"
+#include "program/archive_commands.h"
 #include "program/obsolete.h"
 #include "program/playbyplay.h"
 #include "program/playbyplay_window.h"
 #include "records/archive_ops.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "records/match_file.h"
 #include "records/record_file.h"
 #include "records/replay.h"
 #include "state/global.h"
@@ -95,7 +98,7 @@ struct Layout {
     }
 };
 
-void showArchiveWindow(const std::vector<std::string>& rows, int& selection) {
+void showArchiveWindow(const std::vector<std::string>& rows, int& selection, int listWidth) {
     const Global& g = GLOBAL;
     Layout l;
     l.w.caption = " Select Game from Archive List";
@@ -109,7 +112,7 @@ void showArchiveWindow(const std::vector<std::string>& rows, int& selection) {
     Item& list = l.add(Item::Kind::ListBox);
     list.rows = &rows;
     list.selection = &selection;
-    list.width = 45;
+    list.width = listWidth;
     list.height = 14;
     l.add(Item::Kind::PageBreak);
     l.font("", 1.0);
@@ -129,12 +132,99 @@ void showArchiveWindow(const std::vector<std::string>& rows, int& selection) {
     platform().showModal(l.w);
 }
 
-// The rows of the list box: a blank, then the entry.
-std::vector<std::string> listRows(const std::vector<std::string>& entries) {
-    std::vector<std::string> rows;
-    rows.reserve(entries.size());
-    for (const std::string& e : entries) rows.push_back(" " + e);
-    return rows;
+// ---- the list: games, and matches with their games under them ------------------------------
+
+const std::string DASH = "\u2013";
+
+// A row of the archive window: an archived game (of a match or not), or a match.
+struct Entry {
+    std::string name;
+    bool match = false;
+};
+
+// The list box's characters: 45, as ever for games (a longer game name scrolls), or as many
+// as a match's row takes, up to the longest a match named as the New Match window allows can
+// make (" " + 31 characters + "  (RED 3 – 3 YELLOW, 6 games so far)").
+constexpr int LIST_WIDTH = 45;
+constexpr int LIST_WIDTH_MOST = 68;
+
+struct ArchiveList {
+    std::vector<Entry> entries;
+    std::vector<std::string> rows;  // what the list box shows, one an entry
+    int width = LIST_WIDTH;
+};
+
+// "RED 2 – 1, 3 games" once won; "RED 1 – 1 YELLOW, 2 games so far" before.
+std::string matchRowScore(const MatchRecord& m) {
+    const std::size_t n = m.games.size();
+    const std::string games = std::to_string(n) + (n == 1 ? " game" : " games");
+    if (m.over()) {
+        const int w = m.winner();
+        return std::string(w == 1 ? "RED " : "YELLOW ") + std::to_string(m.wins(w)) + " " + DASH + " " +
+               std::to_string(m.wins(3 - w)) + ", " + games;
+    }
+    return "RED " + std::to_string(m.wins(1)) + " " + DASH + " " + std::to_string(m.wins(2)) + " YELLOW, " +
+           games + " so far";
+}
+
+// The games of the archive in name order, each match in the same order by its name with its
+// archived games under it, indented, in the order they were played. A game is listed once: a
+// match that cannot be read leaves its games to be listed as any game.
+ArchiveList readArchiveList() {
+    const std::vector<std::string> games = listArchivedGames();
+    std::set<std::string> claimed;  // games listed under a match
+    struct Group {
+        std::string key;
+        bool match = false;
+        std::string row;
+        std::vector<std::string> members;
+    };
+    std::vector<Group> groups;
+    for (const std::string& name : listMatches()) {
+        MatchRecord m;
+        std::string why;
+        if (!readMatch(name, m, why)) continue;
+        Group g{name, true, " " + name + "  (" + matchRowScore(m) + ")", {}};
+        for (const MatchGame& game : m.games) {
+            const bool archived = std::binary_search(games.begin(), games.end(), game.name);
+            if (!archived || !claimed.insert(game.name).second) continue;
+            g.members.push_back(game.name);
+        }
+        groups.push_back(std::move(g));
+    }
+    for (const std::string& name : games)
+        if (!claimed.contains(name))
+            groups.push_back(Group{name, false, " " + name, {}});
+    // Games before matches of the same name, each kind as it was listed.
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.key != b.key ? a.key < b.key : (!a.match && b.match);
+    });
+
+    ArchiveList list;
+    auto add = [&list](std::string name, bool match, std::string row) {
+        if (match)
+            list.width = std::clamp(static_cast<int>(nameLength(row)), list.width, LIST_WIDTH_MOST);
+        list.entries.push_back({std::move(name), match});
+        list.rows.push_back(std::move(row));
+    };
+    for (Group& g : groups) {
+        add(g.key, g.match, g.row);
+        for (const std::string& member : g.members) add(member, false, "    " + member);
+    }
+    return list;
+}
+
+// The Box Score window of a match: its score, its games, and their counters added up (as
+// the command line's --box-score adds them); a game's box score that cannot be read is said.
+void showMatchBoxScore(const std::string& name) {
+    std::vector<std::string> lines;
+    std::string why;
+    if (!matchBoxScoreLines(name, lines, why)) {
+        alertWindow(" Problem Opening File",
+                    {"The box score of the match " + quotedName(name) + " cannot be shown:", why}, 1.2);
+        return;
+    }
+    showBoxScoreLinesWindow(": " + rtrim(name), lines);
 }
 
 void closeReplayFiles() {
@@ -459,12 +549,8 @@ bool GETGAME() {
     g.deleteRequested = g.renameRequested = g.boxScoreRequested = g.noReplayPressed = false;
     clearPlayByPlayRequest();
     int& selection = archiveSelection();
-    std::vector<std::string> entries = listArchivedGames();
-    std::vector<std::string> rows = listRows(entries);
-    auto relist = [&] {
-        entries = listArchivedGames();
-        rows = listRows(entries);
-    };
+    ArchiveList list = readArchiveList();
+    auto relist = [&] { list = readArchiveList(); };
     auto leave = [&] {
         g.gameName = blankName();
         g.replayMode = false;
@@ -473,13 +559,13 @@ bool GETGAME() {
 
     for (;;) {
         closeReplayFiles();
-        showArchiveWindow(rows, selection);
+        showArchiveWindow(list.rows, selection, list.width);
 
         if (g.noReplayPressed) {
             g.noReplayPressed = false;
             return leave();
         }
-        if (selection < 1 || selection > static_cast<int>(entries.size())) {
+        if (selection < 1 || selection > static_cast<int>(list.entries.size())) {
             g.gameName = blankName();
             g.deleteRequested = g.renameRequested = g.boxScoreRequested = false;
             clearPlayByPlayRequest();
@@ -488,7 +574,23 @@ bool GETGAME() {
                 continue;
             return leave();
         }
-        const std::string entry = entries[static_cast<std::size_t>(selection - 1)];
+        const Entry chosen = list.entries[static_cast<std::size_t>(selection - 1)];
+        const std::string& entry = chosen.name;
+
+        if (chosen.match) {
+            const bool boxScore = g.boxScoreRequested;
+            g.deleteRequested = g.renameRequested = g.boxScoreRequested = false;
+            clearPlayByPlayRequest();
+            if (boxScore)
+                showMatchBoxScore(entry);
+            else
+                alertWindow(" A Match Is Selected",
+                            {quotedName(entry) + " is a match: Box Score shows its games added up.",
+                             "Select one of its games, listed under it, for the rest."},
+                            1.25);
+            relist();
+            continue;
+        }
 
         // Only the copy of the program that holds the data folder changes the archive.
         long owner = 0;

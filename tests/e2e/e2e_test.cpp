@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -540,6 +541,198 @@ TEST_F(RealProgram, APersonPlaysAWholePlayAgainstTheComputer) {
     click(exitButton[0].cx(), exitButton[0].cy());
     waitFor("archive-dialog", [](const QImage& img) { return near(img.pixel(960, 540), 149, 216, 134); });
     keys("Tab Tab space");
+}
+
+
+// A match of three games, chosen with the mouse in Settings, between a person (RED) and the
+// computer (YELLOW). The person answers every question of the program himself: the keys the
+// bars offer (Enter for the lineups, the toss, the ends of plays and the match's windows; "Q",
+// a run by the quarterback, for every call) and, in each of RED's turns, the mouse: a right
+// click on one of his men, then a left click on the farthest of the squares the field marks as
+// that man's moves ("Show Moves"), until the turn is used up. The computer soon wins each game;
+// the match ends after two or three, each archived, and the title window comes back.
+TEST_F(RealProgram, APersonPlaysAThreeGameMatchAgainstTheComputer) {
+    const int H = 1080;
+    const int bandTop = static_cast<int>(0.85 * H);
+    QImage art(QString::fromStdString(std::string(TURFCLASH_SOURCE_DIR) + "/resources/images/IW_IMAGE.bmp"));
+    ASSERT_FALSE(art.isNull());
+    art = art.convertToFormat(QImage::Format_RGB32);
+    auto isTitle = [&](const QImage& img) {
+        for (auto [dx, dy] : {std::pair{0, 0}, {150, 120}, {300, 40}, {700, 10}, {60, 300}})
+            if (img.pixel(605 + dx, 273 + dy) != art.pixel(dx, dy)) return false;
+        return true;
+    };
+    QImage title = waitFor("title", isTitle);
+    auto grass = boxes(title, 130, 187, 116, bandTop, H);  // Settings, Play a New Game
+    ASSERT_EQ(grass.size(), 2u);
+
+    // Settings: a match of 3 games, YELLOW the computer, no pause between its moves.
+    click(grass[0].cx(), grass[0].cy());
+    waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
+    const int left = 725, top = 305;
+    click(left + 330, top + 308);  // "Match:" 3
+    click(left + 269, top + 420);  // "YELLOW Computer"
+    click(left + 367, top + 472);  // the pause
+    run("key ctrl+a");
+    keys("0");
+    keys("Return");
+    for (int i = 0; i < 20 && file("settings.txt").find("Match Games") == std::string::npos; ++i)
+        std::this_thread::sleep_for(250ms);
+    const std::string settings = file("settings.txt");
+    ASSERT_NE(settings.find("Match Games        3\n"), std::string::npos) << settings;
+    ASSERT_NE(settings.find("Red Player      Person\n"), std::string::npos) << settings;
+    ASSERT_NE(settings.find("Yellow Player   Computer\n"), std::string::npos) << settings;
+    ASSERT_NE(settings.find("Move Pause        0.00\n"), std::string::npos) << settings;
+
+    // "Play a New Game" asks the match's name.
+    waitFor("title-again", isTitle);
+    click(grass[1].cx(), grass[1].cy());
+    waitFor("new-match", [](const QImage& img) { return near(img.pixel(960, 630), 149, 216, 134); });
+    run("type --delay 100 Desk");
+    keys("Return");
+
+    // The screen as quickly as it can be taken (a raw picture, no compression).
+    const fs::path framePath = shots / "frame.ppm";
+    auto frame = [&] {
+        const std::string cmd = "import -display " + display + " -window root -depth 8 '" + framePath.string() + "'";
+        if (std::system(cmd.c_str()) != 0) return QImage();
+        return QImage(QString::fromStdString(framePath.string())).convertToFormat(QImage::Format_RGB32);
+    };
+    auto count = [](const QImage& img, int r, int g, int b, int x1, int x2, int y1, int y2, int step = 3) {
+        int n = 0;
+        for (int y = y1; y < std::min(y2, img.height()); y += step)
+            for (int x = x1; x < std::min(x2, img.width()); x += step) n += near(img.pixel(x, y), r, g, b);
+        return n;
+    };
+    auto centre = [](int col, int row) { return std::pair{320 + (col - 1) * 64 + 32, 24 + (row - 1) * 64 + 32}; };
+    // RED's men: squares with RED's colour across their middle.
+    auto redMen = [&](const QImage& img) {
+        std::vector<std::pair<int, int>> men;
+        for (int row = 1; row <= 15; ++row)
+            for (int col = 1; col <= 20; ++col) {
+                auto [x, y] = centre(col, row);
+                int n = 0;
+                for (int dx = -20; dx <= 20; dx += 2)
+                    for (int dy : {-10, 0, 10}) n += near(img.pixel(x + dx, y + dy), 200, 0, 0, 3);
+                if (n >= 12) men.push_back({col, row});
+            }
+        return men;
+    };
+    // The squares marked as the selected man's moves: a light dot in the middle of each.
+    auto marked = [&](const QImage& img) {
+        std::vector<std::pair<int, int>> squares;
+        for (int row = 1; row <= 15; ++row)
+            for (int col = 1; col <= 20; ++col) {
+                auto [x, y] = centre(col, row);
+                if (near(img.pixel(x, y), 215, 240, 205, 3)) squares.push_back({col, row});
+            }
+        return squares;
+    };
+    auto press = [&](const std::string& key) {
+        run("key " + key);
+        std::this_thread::sleep_for(300ms);
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = 240s;
+    auto unknownSince = start;
+    int redTurnClicks = 0, calls = 0;
+    bool back = false;
+    while (!back && std::chrono::steady_clock::now() - start < limit) {
+        const QImage img = frame();
+        if (img.isNull()) continue;
+        if (isTitle(img)) {
+            back = true;
+            break;
+        }
+        const int barTop = 990, barBottom = 1070;
+        const bool exitShown = count(img, 255, 30, 30, 1100, 1900, barTop, barBottom) > 0;
+        const bool alert = count(img, 255, 255, 0, 660, 1260, 380, 700, 4) > 200;
+        // A play's end ("Instant Replay", the result in green) or the game's.
+        const bool prompt = count(img, 100, 255, 100, 0, 1920, barTop, barBottom, 1) > 20 ||
+                            count(img, 195, 195, 0, 0, 1920, barTop, barBottom, 1) > 100;
+        // The coin toss: its grey headline on black, no field behind it.
+        const bool toss = !exitShown && count(img, 200, 200, 200, 0, 1920, 0, H - 150, 4) > 20 &&
+                          count(img, 130, 187, 116, 320, 1600, 24, 984, 16) < 50;
+        if (alert || (!exitShown && (prompt || toss))) {
+            // A window or bar whose Enter is its only or default button: OK, "Start the
+            // Scrimmage", "Line Up For Next Play", "Return to Locker Room".
+            press("Return");
+            unknownSince = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (exitShown && count(img, 143, 205, 128, 600, 1300, barTop, barBottom) > 30) {
+            press("Return");  // the lineup is ready as it stands
+            unknownSince = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (exitShown && count(img, 249, 249, 249, 600, 1550, barTop, barBottom) > 300) {
+            press("q");  // the call bar: a run by the quarterback
+            ++calls;
+            unknownSince = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (exitShown && count(img, 200, 0, 0, 600, 1250, barTop, barBottom) > 30) {
+            // RED's turn: the first man that has a move goes to the farthest marked square.
+            bool moved = false;
+            for (auto [col, row] : redMen(img)) {
+                auto [x, y] = centre(col, row);
+                run("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+                std::this_thread::sleep_for(150ms);
+                const QImage selected = frame();
+                if (selected.isNull()) break;
+                const auto squares = marked(selected);
+                if (squares.empty()) continue;
+                auto far = *std::max_element(squares.begin(), squares.end(), [&](auto a, auto b) {
+                    return std::abs(a.first - col) + std::abs(a.second - row) <
+                           std::abs(b.first - col) + std::abs(b.second - row);
+                });
+                auto [tx, ty] = centre(far.first, far.second);
+                run("mousemove " + std::to_string(tx) + " " + std::to_string(ty) + " click 1");
+                std::this_thread::sleep_for(200ms);
+                ++redTurnClicks;
+                moved = true;
+                break;
+            }
+            if (moved) unknownSince = std::chrono::steady_clock::now();
+        }
+        // Otherwise the computer is at work, or the screen is changing.
+        if (std::chrono::steady_clock::now() - unknownSince > 20s) {
+            shot("stuck");
+            FAIL() << "nothing to answer for 20 s (see " << (shots / "stuck").string() << ".png)";
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!back) shot("unfinished");
+    ASSERT_TRUE(back) << "the match did not end within " << seconds << " s (see " << (shots / "unfinished").string() << ".png)";
+    EXPECT_GT(redTurnClicks, 0);
+    EXPECT_GT(calls, 0);
+    std::cout << "the match took " << seconds << " s: " << calls << " calls and " << redTurnClicks << " moves by the person\n";
+
+    // The match's file: two or three games, each archived, and a winner with two of them.
+    const std::string match = file("archived games/Desk match.txt");
+    std::istringstream lines(match);
+    int games = 0, red = 0, yellow = 0;
+    std::string scoreLine;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Game ", 0) == 0) {
+            ++games;
+            const std::string name = "Desk \u2014 game " + std::to_string(games);
+            EXPECT_NE(line.find(name), std::string::npos) << line;
+            for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"})
+                EXPECT_TRUE(fs::exists(data / "archived games" / (name + suffix))) << name << suffix;
+            red += line.find(" RED ") != std::string::npos;
+            yellow += line.find(" YELLOW ") != std::string::npos;
+            EXPECT_EQ(line.find("unfinished"), std::string::npos) << line;
+        }
+        if (line.rfind("Score", 0) == 0) scoreLine = line;
+    }
+    EXPECT_TRUE(games == 2 || games == 3) << match;
+    EXPECT_EQ(std::max(red, yellow), 2) << match;
+    EXPECT_EQ(red + yellow, games) << match;
+    EXPECT_NE(scoreLine.find("RED " + std::to_string(red) + " YELLOW " + std::to_string(yellow)), std::string::npos) << match;
+    EXPECT_FALSE(fs::exists(data / "archived games" / "Desk \u2014 game 4_game.txt"));
 }
 
 }  // namespace

@@ -5,14 +5,17 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "display/boxscore_window.h"
+#include "program/archive_commands.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
 #include "records/lines.h"
+#include "records/match_file.h"
 #include "state/global.h"
 #include "support/test_support.h"
 
@@ -379,6 +382,230 @@ TEST_F(ArchiveTest, EmptyArchiveLeadsEveryActionToTheWarning) {
         EXPECT_EQ(windows(" Warning").size(), 1u);
         EXPECT_FALSE(GLOBAL.deleteRequested || GLOBAL.renameRequested || GLOBAL.boxScoreRequested);
     }
+}
+
+// ---- matches --------------------------------------------------------------------------------
+
+// A match whose games are archived, each with a box score of its own number of plays.
+MatchRecord archiveMatch(const std::string& name, const std::vector<std::pair<int, int>>& winnerAndPlays,
+                         int length = 3) {
+    MatchRecord m;
+    m.name = name;
+    m.length = length;
+    for (std::size_t i = 0; i < winnerAndPlays.size(); ++i) {
+        const std::string game = matchGameName(name, static_cast<int>(i) + 1);
+        archiveFinishedGame(game, winnerAndPlays[i].second);
+        m.games.push_back({game, winnerAndPlays[i].first, "touchdown"});
+    }
+    std::string why;
+    EXPECT_TRUE(writeMatch(m, why)) << why;
+    return m;
+}
+
+std::string game(const std::string& match, int n) { return matchGameName(match, n); }
+
+TEST_F(ArchiveTest, MatchesAreListedWithTheirGamesUnderThemAndOtherGamesAsBefore) {
+    archiveFinishedGame("Alpha");
+    archiveMatch("Friday match", {{1, 9}, {2, 11}, {1, 13}});
+    archiveMatch("Open one", {{2, 5}}, 5);
+    archiveMatch("Level", {{1, 5}, {2, 6}});
+    archiveMatch("Not started", {});
+    archiveFinishedGame("zed");
+    // A game named like a match's but not in its file (a stop before the match was written)
+    // is listed as any game until the next start counts it.
+    archiveFinishedGame(game("Open one", 2));
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+
+    const Seen* shown = lastSeen(ARCHIVE_CAPTION);
+    ASSERT_NE(shown, nullptr);
+    const std::vector<std::string> expected = {
+        " Alpha",
+        " Friday match  (RED 2 \u2013 1, 3 games)",
+        "    " + game("Friday match", 1),
+        "    " + game("Friday match", 2),
+        "    " + game("Friday match", 3),
+        " Level  (RED 1 \u2013 1 YELLOW, 2 games so far)",
+        "    " + game("Level", 1),
+        "    " + game("Level", 2),
+        " Not started  (RED 0 \u2013 0 YELLOW, 0 games so far)",
+        " Open one  (RED 0 \u2013 1 YELLOW, 1 game so far)",
+        "    " + game("Open one", 1),
+        " " + game("Open one", 2),
+        " zed"};
+    EXPECT_EQ(shown->rows, expected);
+    // The list box is as wide as its widest row.
+    for (const Item& i : shown->window.items)
+        if (i.kind == Item::Kind::ListBox) {
+            EXPECT_EQ(i.width, static_cast<int>(nameLength(expected[8])));
+        }
+}
+
+// Only a match's row widens the list box: as far as the widest row a match can make (a
+// 31-character name, a long score), which keeps the window within a 1366 x 768 screen. Game
+// rows, indented, stay within 45 characters; a game's long name scrolls, as before.
+TEST_F(ArchiveTest, OnlyAMatchRowWidensTheList) {
+    auto listWidth = [&] {
+        const Seen* shown = lastSeen(ARCHIVE_CAPTION);
+        EXPECT_NE(shown, nullptr);
+        for (const Item& i : shown->window.items)
+            if (i.kind == Item::Kind::ListBox) return i.width;
+        return -1;
+    };
+    archiveFinishedGame(std::string(60, 'n'));
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+    EXPECT_EQ(listWidth(), 45);
+
+    const std::string longest(31, 'W');
+    ASSERT_TRUE(safeMatchName(longest));
+    archiveMatch(longest, {{1, 1}, {2, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 1}}, 7);
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+    const Seen* shown = lastSeen(ARCHIVE_CAPTION);
+    ASSERT_EQ(shown->rows.size(), 8u);
+    EXPECT_EQ(shown->rows[0], " " + longest + "  (RED 3 \u2013 3 YELLOW, 6 games so far)");
+    for (std::size_t r = 1; r < 7; ++r) EXPECT_LE(nameLength(shown->rows[r]), 45u);
+    EXPECT_EQ(listWidth(), static_cast<int>(nameLength(shown->rows[0])));
+    EXPECT_EQ(listWidth(), 68);  // about 570 pixels of the list's face
+}
+
+// A game of a match is chosen as any game: its own box score, its replay, its deletion and
+// rename (after which it is no longer under the match, whose file still names it).
+TEST_F(ArchiveTest, AGameOfAMatchIsChosenAsAnyGame) {
+    archiveFinishedGame("Alpha");
+    archiveMatch("Friday", {{1, 9}, {2, 11}, {1, 13}});
+    const std::string matchFile = readFile(matchPath("Friday"));
+    p.select(4);  // Friday — game 2
+    p.press("Box Score");
+    p.press("Return");
+    p.select(3);
+    p.press("Rename");
+    p.typeField(1, "Kept apart");
+    p.press("Apply New Name");
+    // Alpha, Friday, its games 2 and 3, Kept apart
+    p.select(4);
+    p.press("Delete");
+    p.select(3);
+    p.press("Replay");
+    p.press("REPLAY");
+
+    EXPECT_TRUE(GETGAME());
+    ASSERT_EQ(windows(" Box Score").size(), 1u);
+    EXPECT_NE(windows(" Box Score")[0].find("\" Number of Plays =11\""), std::string::npos);
+    EXPECT_EQ(rtrim(GLOBAL.gameName), game("Friday", 2));
+    EXPECT_EQ(gameRecord().path(), archived(game("Friday", 2), "_game.txt"));
+    EXPECT_TRUE(fs::exists(archived("Kept apart", "_game.txt")));
+    EXPECT_FALSE(fs::exists(archived(game("Friday", 1), "_game.txt")));
+    EXPECT_FALSE(fs::exists(archived(game("Friday", 3), "_game.txt")));
+    EXPECT_EQ(readFile(matchPath("Friday")), matchFile);
+    EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->rows,
+              (std::vector<std::string>{" Alpha", " Friday  (RED 2 \u2013 1, 3 games)", "    " + game("Friday", 2),
+                                        " Kept apart"}));
+}
+
+// The match's own row: Box Score shows its games added up, as the command line adds them, under
+// a caption that names it; every other button says what the row is and changes nothing.
+TEST_F(ArchiveTest, TheMatchRowShowsItsGamesAddedUpAndChangesNothing) {
+    archiveFinishedGame("Alpha", 40);
+    archiveMatch("Friday", {{1, 9}, {2, 11}, {1, 13}});
+    const auto before = archiveContents();
+    for (const char* action : {"Delete", "Rename", "Play-by-Play", "Replay"}) {
+        p.select(2);
+        p.press(action);
+        p.press("OK");
+    }
+    p.select(2);
+    p.press("Box Score");
+    p.press("Return");
+    p.press("Exit");
+
+    EXPECT_FALSE(GETGAME());
+    EXPECT_EQ(archiveContents(), before);
+    EXPECT_TRUE(windows(" Provide a New Name").empty());
+    EXPECT_TRUE(windows("Replay Options").empty());
+    EXPECT_TRUE(windows(" Box Score").empty());
+    const std::vector<std::string> said = windows(" A Match Is Selected");
+    ASSERT_EQ(said.size(), 4u);
+    EXPECT_EQ(said[0],
+              "window \" A Match Is Selected\" | \"\"Friday\" is a match: Box Score shows its games added "
+              "up.\" | \"Select one of its games, listed under it, for the rest.\" buttons \"OK\"");
+
+    // The window shows what the command line prints.
+    std::ostringstream out, err;
+    ASSERT_EQ(runArchiveCommand({"--box-score", "Friday"}, out, err), 0) << err.str();
+    std::vector<std::string> printed;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) printed.push_back(l);
+    ASSERT_GE(printed.size(), 13u);
+    EXPECT_EQ(printed[0], " Match Friday: RED 2 YELLOW 1, RED wins the match");
+    std::string expected = "window \" Box Score: Friday\"";
+    for (const std::string& l : printed)
+        if (!l.empty()) expected += " | \"" + l + "\"";
+    expected += " buttons \"Return\"";
+    ASSERT_EQ(windows(" Box Score: Friday").size(), 1u);
+    EXPECT_EQ(windows(" Box Score: Friday")[0], expected);
+    EXPECT_NE(expected.find("\" Games Played = 3\""), std::string::npos);
+    // The runs of the three games (9, 11, 13), not Alpha's 40.
+    bool runs = false;
+    for (const std::string& l : printed)
+        runs = runs || (l.rfind(" Runs ", 0) == 0 && l.find(" 33 ") != std::string::npos);
+    EXPECT_TRUE(runs) << out.str();
+    const Seen* box = lastSeen(" Box Score: Friday");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(buttonsOf(box->window).size(), 1u);
+}
+
+// What is wrong with a match never stops the window: a match file that cannot be read leaves
+// its games listed as any game; a game's box score that is missing is said when the match's
+// box score is asked for.
+TEST_F(ArchiveTest, DamagedMatchesListTheirGamesAsAnyGame) {
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const std::string g1 = game("Broken", 1), g2 = game("Broken", 2);
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"foreign", "\x89PNG\r\n\x1a\n\x01garbage"},
+        {"score that disagrees", "Match       Broken\nGames       3\nOffense 1st RED\nGame 1      RED     touchdown  " +
+                                     g1 + "\nGame 2      RED     touchdown  " + g2 + "\nScore       RED 1 YELLOW 1\n"},
+        {"cut short", "Match       Broken\nGames       3\nOffense 1st RED\nGame 1      RED     touch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ARCHIVE_DIR);
+        fs::create_directories(ARCHIVE_DIR);
+        archiveFinishedGame(g1, 9);
+        archiveFinishedGame(g2, 11);
+        writeFile(matchPath("Broken"), c.file);
+        p.seen.clear();
+        p.transcript.clear();
+        p.select(2);
+        p.press("Box Score");
+        p.press("Return");
+        p.press("Exit");
+        EXPECT_FALSE(GETGAME());
+        EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->rows, (std::vector<std::string>{" " + g1, " " + g2}));
+        ASSERT_EQ(windows(" Box Score").size(), 1u);
+        EXPECT_NE(windows(" Box Score")[0].find("\" Number of Plays =11\""), std::string::npos);
+    }
+
+    fs::remove_all(ARCHIVE_DIR);
+    fs::create_directories(ARCHIVE_DIR);
+    archiveMatch("Friday", {{1, 9}, {2, 11}});
+    fs::remove(archived(game("Friday", 2), "_boxScore.txt"));
+    p.seen.clear();
+    p.transcript.clear();
+    p.select(1);
+    p.press("Box Score");
+    p.press("OK");
+    p.press("Exit");
+    EXPECT_FALSE(GETGAME());
+    const std::vector<std::string> said = windows(" Problem Opening File");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("The box score of the match \"Friday\" cannot be shown:"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(archived(game("Friday", 2), "_boxScore.txt")), std::string::npos) << said[0];
 }
 
 // ---- Rename ---------------------------------------------------------------------------------
