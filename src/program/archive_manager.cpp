@@ -316,12 +316,32 @@ void renameGame(const std::string& entry) {
         }
     }
     std::string problem;
-    if (!moveArchivedGame(entry, newName, problem))
+    if (!moveArchivedGame(entry, newName, problem)) {
         alertWindow(
             " Name Not Changed",
             {"The game " + quotedName(entry) + " could not be renamed " + quotedName(newName) + ":",
              problem},
             1.25);
+        return;
+    }
+    // A game of a match stays the match's game under its new name: the match's file names it.
+    const std::string oldName = rtrim(entry);
+    for (const std::string& matchName : listMatches()) {
+        MatchRecord m;
+        std::string why;
+        if (!readMatch(matchName, m, why)) continue;  // a damaged match lists nothing of its own
+        bool named = false;
+        for (MatchGame& game : m.games)
+            if (game.name == oldName) {
+                game.name = newName;
+                named = true;
+            }
+        if (named && !writeMatch(m, why))
+            alertWindow(" Match Not Changed",
+                        {"The game is renamed " + quotedName(newName) + ", but the match " + quotedName(matchName),
+                         "still names it " + quotedName(oldName) + ": " + why},
+                        1.25);
+    }
 }
 
 // ---- Replay -------------------------------------------------------------------------------

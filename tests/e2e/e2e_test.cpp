@@ -19,6 +19,11 @@
 #include <string>
 #include <thread>
 
+// How many times slower than a plain build the program under test runs (a sanitizers' build).
+#ifndef TURFCLASH_E2E_SLOWER
+#define TURFCLASH_E2E_SLOWER 1
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -634,7 +639,7 @@ TEST_F(RealProgram, APersonPlaysAThreeGameMatchAgainstTheComputer) {
     };
 
     const auto start = std::chrono::steady_clock::now();
-    const auto limit = 240s;
+    const auto limit = 240s * TURFCLASH_E2E_SLOWER;
     auto unknownSince = start;
     int redTurnClicks = 0, calls = 0;
     bool back = false;
@@ -697,9 +702,9 @@ TEST_F(RealProgram, APersonPlaysAThreeGameMatchAgainstTheComputer) {
             if (moved) unknownSince = std::chrono::steady_clock::now();
         }
         // Otherwise the computer is at work, or the screen is changing.
-        if (std::chrono::steady_clock::now() - unknownSince > 20s) {
+        if (std::chrono::steady_clock::now() - unknownSince > 20s * TURFCLASH_E2E_SLOWER) {
             shot("stuck");
-            FAIL() << "nothing to answer for 20 s (see " << (shots / "stuck").string() << ".png)";
+            FAIL() << "nothing to answer for " << 20 * TURFCLASH_E2E_SLOWER << " s (see " << (shots / "stuck").string() << ".png)";
         }
         std::this_thread::sleep_for(100ms);
     }

@@ -483,10 +483,10 @@ TEST_F(ArchiveTest, AGameOfAMatchIsChosenAsAnyGame) {
     p.press("Rename");
     p.typeField(1, "Kept apart");
     p.press("Apply New Name");
-    // Alpha, Friday, its games 2 and 3, Kept apart
-    p.select(4);
+    // Alpha, Friday, Kept apart (its game 1, renamed), its games 2 and 3
+    p.select(5);
     p.press("Delete");
-    p.select(3);
+    p.select(4);
     p.press("Replay");
     p.press("REPLAY");
 
@@ -498,10 +498,14 @@ TEST_F(ArchiveTest, AGameOfAMatchIsChosenAsAnyGame) {
     EXPECT_TRUE(fs::exists(archived("Kept apart", "_game.txt")));
     EXPECT_FALSE(fs::exists(archived(game("Friday", 1), "_game.txt")));
     EXPECT_FALSE(fs::exists(archived(game("Friday", 3), "_game.txt")));
-    EXPECT_EQ(readFile(matchPath("Friday")), matchFile);
+    // The renamed game is still the match's first, under its new name; nothing else changed.
+    std::string renamed = matchFile;
+    const std::string first = game("Friday", 1);
+    renamed.replace(renamed.find(first), first.size(), "Kept apart");
+    EXPECT_EQ(readFile(matchPath("Friday")), renamed);
     EXPECT_EQ(lastSeen(ARCHIVE_CAPTION)->rows,
-              (std::vector<std::string>{" Alpha", " Friday  (RED 2 \u2013 1, 3 games)", "    " + game("Friday", 2),
-                                        " Kept apart"}));
+              (std::vector<std::string>{" Alpha", " Friday  (RED 2 \u2013 1, 3 games)", "    Kept apart",
+                                        "    " + game("Friday", 2)}));
 }
 
 // The match's own row: Box Score shows its games added up, as the command line adds them, under
