@@ -120,7 +120,8 @@ void RemotePlayer::refuse(const std::string& why) { c_.send(refusal(why)); }
 void RemotePlayer::tell(const std::string& text) { c_.send(event(text)); }
 
 GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double seconds,
-                     const std::function<void(const std::string&)>& heard) {
+                     const std::function<void(const std::string&)>& heard,
+                     const std::function<void(const std::string&)>& refused) {
     GuestRun run;
     for (;;) {
         const Received r = c.receive(seconds);
@@ -160,6 +161,7 @@ GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double s
             break;
         case Kind::Refusal:
             run.refusals.push_back(m.message->text);
+            if (refused) refused(m.message->text);
             break;
         case Kind::Bye:
             run.ended = "the host ended the game: " + m.message->text;
