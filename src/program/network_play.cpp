@@ -13,6 +13,7 @@
 #include "net/session.h"
 #include "net/view_codec.h"
 #include "net/wire.h"
+#include "program/callbacks.h"
 #include "program/game.h"
 #include "program/main.h"
 #include "state/global.h"
@@ -202,13 +203,17 @@ public:
     void closeFieldWindow() override { p_.closeFieldWindow(); }
     Canvas& fieldCanvas() override { return p_.fieldCanvas(); }
     void fieldEvent(const std::vector<Item>& bar, const std::function<bool(int, int, int)>& m) override {
+        lastActor_ = computer::sideToAct(GLOBAL);  // the desk's person at his side's bar
         p_.fieldEvent(bar, m);
     }
     bool fieldEventFor(const std::vector<Item>& bar, const std::function<bool(int, int, int)>& m,
                        double seconds) override {
         return p_.fieldEventFor(bar, m, seconds);
     }
-    void computerAction(const std::string& a) override { p_.computerAction(a); }
+    void computerAction(const std::string& a) override {
+        lastActor_ = computer::sideToAct(GLOBAL);
+        p_.computerAction(a);
+    }
     std::string replayPause(const std::vector<Item>& bar, double seconds) override {
         return p_.replayPause(bar, seconds);
     }
@@ -232,7 +237,9 @@ public:
 private:
     // Tells the window unless it answers the host's own side; the side acting.
     int tell(const Window& w) {
-        const int acting = computer::sideToAct(GLOBAL);
+        int acting = computer::sideToAct(GLOBAL);
+        // The windows of leaving answer whoever pressed EXIT.
+        if (acting == 0 && GLOBAL.exitPlay) acting = lastActor_;
         if (acting == 0 || acting == guestSide_)
             for (const std::string& t : windowTexts(w)) guest_.tell(t);
         return acting;
@@ -264,6 +271,7 @@ private:
     Platform& p_;
     HostedGuest& guest_;
     int guestSide_;
+    int lastActor_ = 0;  // the side of the last action at a bar, 0 for none
     std::string gameOver_;
 };
 
@@ -600,6 +608,7 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
     Global& g = GLOBAL;
     const Global before = g;
     Platform& desk = platform();
+    installBarActions();  // RULES and Men of the guest's bars answer here
     desk.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
     blankField("You play " + std::string(sideName(side)) + ". Waiting for the host's game to start...");
 
