@@ -583,6 +583,7 @@ void hostNetworkGame(int hostSide, int port, const std::string& code) {
     }
     setPlatform(&desk);
     computer::setSidePlayer(guestSide, nullptr);
+    // The guest's copy of the archived game would be sent here, before the bye.
     if (c->isOpen()) {
         c->send(net::bye(telling.gameOver().empty() ? "the host left the game"
                                                     : "the game is over: " + telling.gameOver()));
@@ -610,7 +611,8 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
     Platform& desk = platform();
     installBarActions();  // RULES and Men of the guest's bars answer here
     desk.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
-    blankField("You play " + std::string(sideName(side)) + ". Waiting for the host's game to start...");
+    const std::string waiting = "You play " + std::string(sideName(side)) + ". The host starts the game.";
+    blankField(waiting);
 
     GuestScreen screen;
     guestScreen = &screen;
@@ -619,7 +621,8 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
     WatchedConnection watched(*c, [&] {
         screen.show();
         if (person.leaving()) return true;
-        return waitingBar(desk, other + " plays at the other computer", screen.last());
+        return waitingBar(desk, other + " plays at the other computer",
+                          screen.last().empty() ? waiting : screen.last());
     }, "the guest left the game");
     net::GuestRun run;
     try {
@@ -635,6 +638,7 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
         g = before;
         throw;
     }
+    // A game lost to a dropped connection (not a bye) is where a reconnection would begin.
     screen.show();
     guestScreen = nullptr;
     desk.closeFieldWindow();
