@@ -121,18 +121,13 @@ bool waitingBar(Platform& p, const std::string& prompt, const std::string& note)
     Global& g = GLOBAL;
     Items b;
     b.newLine().centre().font("arial", 1.6).colour(g.colourPromptText).text(prompt + "    ");
-    b.font("", 1.0).button("Leave the Game", [&p] { return confirmLeave(p); }, &g.colourExitButton);
+    // Known from the button itself: the bar's time may run out while the question is open.
+    bool leave = false;
+    b.font("", 1.0).button("Leave the Game", [&p, &leave] { return leave = confirmLeave(p); },
+                           &g.colourExitButton);
     if (!note.empty()) b.note(note, g.colourLightGrey);
-    return p.fieldEventFor(b.items, [](int, int, int) { return false; }, BAR_SLICE_SECONDS);
-}
-
-// A window shown while something is awaited: it is shown a slice at a time and `done` asked
-// between; true when done, false when the person closed the window.
-bool showWhile(Platform& p, const Window& w, const std::function<bool()>& done) {
-    for (;;) {
-        if (done()) return true;
-        if (p.showModalFor(w, 0.5)) return false;
-    }
+    p.fieldEventFor(b.items, [](int, int, int) { return false; }, BAR_SLICE_SECONDS);
+    return leave;
 }
 
 // ---- the host --------------------------------------------------------------------------
@@ -277,8 +272,8 @@ private:
 
 // ---- the guest -------------------------------------------------------------------------
 
-// The guest's field before the first view: the window's background and a line of text.
-void blankField(const std::string& text) {
+// Lines of text in the middle of the field window's region.
+void showLines(const std::vector<std::string>& lines) {
     Global& g = GLOBAL;
     Canvas& c = platform().fieldCanvas();
     c.fillRect(0, 0, g.screenWidth, g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
@@ -286,7 +281,11 @@ void blankField(const std::string& text) {
     f.face = "verdana";
     f.height = g.messageFontHeight;
     f.width = g.messageFontWidth;
-    c.text(g.messageX, g.messageY, text, f, g.colourPromptText);
+    int y = g.topMargin + 5 * g.squareSize;
+    for (const std::string& l : lines) {
+        c.text((g.screenWidth - c.textWidth(l, f)) / 2, y, l, f, g.colourPromptText);
+        y += g.squareSize;
+    }
     c.makeVisible();
 }
 
@@ -525,29 +524,40 @@ void hostNetworkGame(int hostSide, int port, const std::string& code) {
     }
     const int guestSide = 3 - hostSide;
     Platform& desk = platform();
-    Window w;
-    w.caption = " Waiting for the Guest";
+    // The wait shows on the field window, whose bar is redrawn in place between the looks for
+    // the guest (a window shown again and again would flash).
+    std::string where;
+    if (net)
+        for (const std::string& a : net->addresses()) where += (where.empty() ? "" : ",  ") + a;
+    const std::string port_code = "Port: " + std::to_string(listener->port()) + "     Join code: " + code;
     {
-        Items items;
-        items.font("arial", 1.1).text("You play " + std::string(sideName(hostSide)) + "; the guest will play " +
-                                      sideName(guestSide) + ".").newLine(2);
-        std::string where;
-        if (net)
-            for (const std::string& a : net->addresses()) where += (where.empty() ? "" : ",  ") + a;
-        items.text("Address: " + (where.empty() ? std::string("(none found)") : where)).newLine();
-        items.text("Port: " + std::to_string(listener->port()) + "     Join code: " + code).newLine(2);
-        items.text("Waiting for the other player to join...").newLine(2).centre();
-        items.button("Cancel");
-        w.items = std::move(items.items);
+        Global& g = GLOBAL;
+        desk.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
+        showLines({"You play " + std::string(sideName(hostSide)) + "; the guest will play " +
+                       sideName(guestSide) + ".",
+                   "Address: " + (where.empty() ? std::string("(none found)") : where), port_code,
+                   "Tell the other player an address, the port and the code."});
+        desk.trace("network", port_code);
     }
     std::unique_ptr<Connection> c;
     const double until = now() + GUEST_WAIT_SECONDS;
-    bool timedOut = false;
-    const bool came = showWhile(desk, w, [&] {
+    bool timedOut = false, came = false;
+    for (;;) {
         c = listener->accept(SLICE_SECONDS, error);
         timedOut = !c && error.empty() && now() > until;
-        return c != nullptr || !error.empty() || timedOut;
-    });
+        if (c || !error.empty() || timedOut) {
+            came = true;
+            break;
+        }
+        Global& g = GLOBAL;
+        Items b;
+        b.newLine().centre().font("arial", 1.6).colour(g.colourPromptText).text("Waiting for the guest to join    ");
+        bool cancelled = false;
+        b.font("", 1.0).button("Cancel", [&cancelled] { return cancelled = true; }, &g.colourExitButton);
+        desk.fieldEventFor(b.items, [](int, int, int) { return false; }, BAR_SLICE_SECONDS);
+        if (cancelled) break;
+    }
+    desk.closeFieldWindow();
     if (!came) return;  // cancelled
     if (!c) {
         message(" No Guest", {timedOut ? "Nobody joined in 15 minutes." : error});
@@ -612,7 +622,7 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
     installBarActions();  // RULES and Men of the guest's bars answer here
     desk.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
     const std::string waiting = "You play " + std::string(sideName(side)) + ". The host starts the game.";
-    blankField(waiting);
+    showLines({waiting});
 
     GuestScreen screen;
     guestScreen = &screen;
