@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/qt/font_setup.h"
+#include "platform/qt/network_service.h"
 #include "platform/qt/packed_picture.h"
 #include "platform/qt/qt_platform.h"
 #include "program/archive_commands.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
 
     tc::qt::QtPlatform platform;
     tc::setPlatform(&platform);
+    tc::qtnet::QtNetworkService network;
+    tc::setNetworkService(&network);
     try {
         tc::MAIN();
     } catch (const std::exception& e) {

@@ -198,7 +198,8 @@ void RemotePlayer::tell(const std::string& text) {
 }
 
 GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double seconds,
-                     const std::function<void(const std::string&)>& heard) {
+                     const std::function<void(const std::string&)>& heard,
+                     const std::function<void(const std::string&)>& refused) {
     GuestRun run;
     for (;;) {
         const Received r = c.receive(seconds);
@@ -238,6 +239,7 @@ GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double s
             break;
         case Kind::Refusal:
             run.refusals.push_back(m.message->text);
+            if (refused) refused(m.message->text);
             break;
         case Kind::Record:
             takePiece(run.received, *m.message);

@@ -97,9 +97,11 @@ struct GuestRun {
     Global screen;                    // the last view received, as the guest's screen shows it
     ReceivedGame received;            // the archived game, when the host sent it
 };
-// `heard` hears each event line as it comes (the guest's screen shows it at once).
+// `heard` hears each event line as it comes (the guest's screen shows it at once), `refused`
+// each refusal of the host.
 GuestRun playAsGuest(Connection& c, int side, computer::Player& player,
                      double seconds = PEER_TIMEOUT_SECONDS,
-                     const std::function<void(const std::string&)>& heard = nullptr);
+                     const std::function<void(const std::string&)>& heard = nullptr,
+                     const std::function<void(const std::string&)>& refused = nullptr);
 
 }  // namespace tc::net

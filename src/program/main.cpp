@@ -9,6 +9,7 @@
 #include "program/callbacks.h"
 #include "program/game.h"
 #include "program/match_play.h"
+#include "program/network_play.h"
 #include "records/archive_ops.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
@@ -118,7 +119,8 @@ Window titleWindow() {
     items.button("Men", CB_MEN, &g.colourMenuButton).tab().text("   ");
     items.button("Settings", CB_SETTINGS, &g.colourGrass).tab(2);
     items.button("Archived Games", CB_REPLAY, &g.colourFirstDownLine).tab();
-    items.button("Play a New Game", CB_NEWGAME, &g.colourGrass).tab(2);
+    items.button("Play a New Game", CB_NEWGAME, &g.colourGrass).tab();
+    items.button("Network Game", CB_NETWORK_GAME, &g.colourFirstDownLine).tab(2);
     items.button("QUIT", CB_QUIT, &g.colourRed);
     w.items = std::move(items.items);
     return w;
@@ -151,7 +153,9 @@ void MAIN() {
 
     for (;;) {
         INITIAL_WINDOW();
-        if (g.rulesShown) {
+        if (networkGameRequested()) {
+            NETWORK_GAME();
+        } else if (g.rulesShown) {
             g.rulesShown = false;
         } else if (g.menShown) {
             g.menShown = false;

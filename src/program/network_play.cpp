@@ -1,0 +1,719 @@
+#include "program/network_play.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include "computer/computer.h"
+#include "display/field.h"
+#include "display/items.h"
+#include "display/messages.h"
+#include "net/protocol.h"
+#include "net/session.h"
+#include "net/view_codec.h"
+#include "net/wire.h"
+#include "program/callbacks.h"
+#include "program/game.h"
+#include "program/main.h"
+#include "state/global.h"
+
+namespace tc {
+
+namespace {
+
+constexpr int DEFAULT_PORT = 47147;
+// The host waits this long for its guest, the guest this long for the host's handshake and
+// greeting; the Cancel button ends the host's wait sooner.
+constexpr double GUEST_WAIT_SECONDS = 900.0;
+constexpr double JOIN_SECONDS = 15.0;
+constexpr double GREETING_SECONDS = 15.0;
+// A peer's wait is cut in slices; between them the desk's person may leave.
+constexpr double SLICE_SECONDS = 0.05;
+constexpr double BAR_SLICE_SECONDS = 0.3;
+
+bool requested = false;
+
+const char* sideName(int side) { return side == 1 ? "RED" : "YELLOW"; }
+
+double now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string fitted(std::string text) {
+    if (text.size() <= net::MAX_TEXT) return text;
+    std::size_t n = net::MAX_TEXT;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
+}
+
+std::string trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+void message(const std::string& caption, const std::vector<std::string>& lines) {
+    alertWindow(caption, lines, 1.1);
+}
+
+// Asks before the desk's person leaves a network game.
+bool confirmLeave(Platform& p) {
+    bool leave = false;
+    Window w;
+    w.caption = " Leave the Game";
+    w.escapeCloses = true;
+    Items items;
+    items.font("arial", 1.1).text("Leave this network game?").newLine();
+    items.text("The other computer is told, and the game ends there too.").newLine(2).centre();
+    items.button("Leave the Game", [&leave] {
+        leave = true;
+        return true;
+    });
+    items.tab().button("Keep Playing").asDefault();
+    w.items = std::move(items.items);
+    p.showModal(w);
+    return leave;
+}
+
+// A connection whose waits the desk's person can end: between short waits on the peer, `idle`
+// shows what the desk shows meanwhile and returns true when the person chose to leave. Then
+// the peer is told and the wait reports the connection closed.
+class WatchedConnection : public Connection {
+public:
+    WatchedConnection(Connection& c, std::function<bool()> idle, std::string leftReason)
+        : c_(c), idle_(std::move(idle)), leftReason_(std::move(leftReason)) {}
+    bool send(const std::string& bytes) override { return c_.send(bytes); }
+    Received receive(double seconds) override {
+        const double end = now() + seconds;
+        for (;;) {
+            if (left_) {
+                if (c_.isOpen()) {
+                    c_.send(net::bye(leftReason_));
+                    c_.close();
+                }
+                Received r;
+                r.status = Received::Status::Closed;
+                r.reason = "you left the game";
+                return r;
+            }
+            const double left = end - now();
+            Received r = c_.receive(std::max(0.0, std::min(SLICE_SECONDS, left)));
+            if (r.status != Received::Status::TimedOut || left <= 0) return r;
+            if (idle_ && idle_()) left_ = true;
+        }
+    }
+    void close() override { c_.close(); }
+    bool isOpen() const override { return c_.isOpen(); }
+    std::string peerAddress() const override { return c_.peerAddress(); }
+    void leave() { left_ = true; }
+
+private:
+    Connection& c_;
+    std::function<bool()> idle_;
+    std::string leftReason_;
+    bool left_ = false;
+};
+
+// The bar shown while the other computer's person acts: only leaving answers.
+bool waitingBar(Platform& p, const std::string& prompt, const std::string& note) {
+    Global& g = GLOBAL;
+    Items b;
+    b.newLine().centre().font("arial", 1.6).colour(g.colourPromptText).text(prompt + "    ");
+    // Known from the button itself: the bar's time may run out while the question is open.
+    bool leave = false;
+    b.font("", 1.0).button("Leave the Game", [&p, &leave] { return leave = confirmLeave(p); },
+                           &g.colourExitButton);
+    if (!note.empty()) b.note(note, g.colourLightGrey);
+    p.fieldEventFor(b.items, [](int, int, int) { return false; }, BAR_SLICE_SECONDS);
+    return leave;
+}
+
+// ---- the host --------------------------------------------------------------------------
+
+// The guest's side at the host: its RemotePlayer, and a message at the host when the guest is
+// gone (the host's person then ends the game with the exit window that follows).
+class HostedGuest : public computer::Player {
+public:
+    HostedGuest(Connection& c, Platform& desk) : remote_(c), desk_(desk) {}
+    computer::Choice next(const computer::SideView& view) override {
+        const computer::Choice c = remote_.next(view);
+        if (!remote_.gone().empty() && !goneTold_) {
+            goneTold_ = true;
+            if (remote_.gone() != "you left the game")
+                alertWindowOn(" Guest Gone", {"The other computer's player is gone:", remote_.gone(),
+                                              "The game stops here: save it or leave it."});
+        }
+        return c;
+    }
+    std::string name() const override { return "remote"; }
+    void refuse(const std::string& why) { remote_.refuse(why); }
+    void tell(const std::string& text) {
+        if (remote_.gone().empty()) remote_.tell(fitted(text));
+    }
+    bool gone() const { return !remote_.gone().empty(); }
+
+private:
+    void alertWindowOn(const std::string& caption, const std::vector<std::string>& lines) {
+        Window w;
+        w.caption = caption;
+        Items items;
+        items.font("arial", 1.1);
+        for (const std::string& l : lines) items.text(l).newLine();
+        items.newLine().centre().button("OK").asDefault();
+        w.items = std::move(items.items);
+        desk_.showModal(w);
+    }
+    net::RemotePlayer remote_;
+    Platform& desk_;
+    bool goneTold_ = false;
+};
+
+// The host's platform during a network game: the desk's own, which also tells the guest what
+// the screen shows (banners, message windows), except a window that answers the host's own
+// side's action (it may name a call the guest's defense may not know yet).
+class TellingPlatform : public Platform {
+public:
+    TellingPlatform(Platform& desk, HostedGuest& guest, int guestSide)
+        : p_(desk), guest_(guest), guestSide_(guestSide) {}
+
+    int screenWidth() override { return p_.screenWidth(); }
+    int screenHeight() override { return p_.screenHeight(); }
+    void showModal(const Window& w) override {
+        const int acting = tell(w);
+        // A message answering the guest's own action closes by itself at the host, whose
+        // person did nothing; the guest has been told.
+        if (acting == guestSide_ && plainMessage(w) && !guest_.gone()) {
+            p_.showModalFor(w, 4.0);
+            return;
+        }
+        p_.showModal(w);
+    }
+    bool showModalFor(const Window& w, double seconds) override {
+        tell(w);
+        return p_.showModalFor(w, seconds);
+    }
+    void openFieldWindow(int h, Rgb bg) override { p_.openFieldWindow(h, bg); }
+    void closeFieldWindow() override { p_.closeFieldWindow(); }
+    Canvas& fieldCanvas() override { return p_.fieldCanvas(); }
+    void fieldEvent(const std::vector<Item>& bar, const std::function<bool(int, int, int)>& m) override {
+        lastActor_ = computer::sideToAct(GLOBAL);  // the desk's person at his side's bar
+        p_.fieldEvent(bar, m);
+    }
+    bool fieldEventFor(const std::vector<Item>& bar, const std::function<bool(int, int, int)>& m,
+                       double seconds) override {
+        return p_.fieldEventFor(bar, m, seconds);
+    }
+    void computerAction(const std::string& a) override {
+        lastActor_ = computer::sideToAct(GLOBAL);
+        p_.computerAction(a);
+    }
+    std::string replayPause(const std::vector<Item>& bar, double seconds) override {
+        return p_.replayPause(bar, seconds);
+    }
+    void playSound(const std::string& name) override { p_.playSound(name); }
+    double processorTime() override { return p_.processorTime(); }
+    void notePause(double seconds) override { p_.notePause(seconds); }
+    double uniform() override { return p_.uniform(); }
+    void seedFromTime() override { p_.seedFromTime(); }
+    bool savePicture(const std::string& path, int w, int h,
+                     const std::function<void(Canvas&)>& paint) override {
+        return p_.savePicture(path, w, h, paint);
+    }
+    void trace(const std::string& kind, const std::string& text) override {
+        if (kind == "banner") guest_.tell(text);
+        if (kind == "field-message" && text.rfind("GAME OVER", 0) == 0) gameOver_ = trimmed(text);
+        p_.trace(kind, text);
+    }
+    // The game-over bar's line once the game ended, else empty.
+    const std::string& gameOver() const { return gameOver_; }
+
+private:
+    // Tells the window unless it answers the host's own side; the side acting.
+    int tell(const Window& w) {
+        int acting = computer::sideToAct(GLOBAL);
+        // The windows of leaving answer whoever pressed EXIT.
+        if (acting == 0 && GLOBAL.exitPlay) acting = lastActor_;
+        if (acting == 0 || acting == guestSide_)
+            for (const std::string& t : windowTexts(w)) guest_.tell(t);
+        return acting;
+    }
+    // One button that only closes it, nothing to fill in or choose.
+    static bool plainMessage(const Window& w) {
+        int buttons = 0;
+        for (const Item& i : w.items) {
+            switch (i.kind) {
+            case Item::Kind::Button:
+                if (i.callback) return false;
+                ++buttons;
+                break;
+            case Item::Kind::IntField:
+            case Item::Kind::TextField:
+                if (!i.readOnly) return false;
+                break;
+            case Item::Kind::ListBox:
+            case Item::Kind::RadioGroup:
+            case Item::Kind::Toggle:
+                return false;
+            default:
+                break;
+            }
+        }
+        return buttons == 1;
+    }
+
+    Platform& p_;
+    HostedGuest& guest_;
+    int guestSide_;
+    int lastActor_ = 0;  // the side of the last action at a bar, 0 for none
+    std::string gameOver_;
+};
+
+// ---- the guest -------------------------------------------------------------------------
+
+// Lines of text in the middle of the field window's region.
+void showLines(const std::vector<std::string>& lines) {
+    Global& g = GLOBAL;
+    Canvas& c = platform().fieldCanvas();
+    c.fillRect(0, 0, g.screenWidth, g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
+    FontSpec f;
+    f.face = "verdana";
+    f.height = g.messageFontHeight;
+    f.width = g.messageFontWidth;
+    int y = g.topMargin + 5 * g.squareSize;
+    for (const std::string& l : lines) {
+        c.text((g.screenWidth - c.textWidth(l, f)) / 2, y, l, f, g.colourPromptText);
+        y += g.squareSize;
+    }
+    c.makeVisible();
+}
+
+// The host's lines as they come: banners at once, a message window once its lines are in.
+class GuestScreen {
+public:
+    void heard(const std::string& line) {
+        burst_.push_back(line);
+        last_ = line;
+    }
+    // The burst is over (the peer went quiet, or a view came): show it.
+    void show() {
+        if (burst_.empty()) return;
+        const std::vector<std::string> burst = std::exchange(burst_, {});
+        for (const Told& t : toldOnScreen(burst)) {
+            if (!t.window) {
+                RESULT_BANNER(t.lines.empty() ? std::string() : t.lines.front(), 0.0);
+                continue;
+            }
+            Window w;
+            w.caption = t.caption;
+            Items items;
+            items.font("arial", 1.1);
+            for (const std::string& l : t.lines) items.text(l).newLine();
+            items.newLine().centre().button("OK").asDefault();
+            w.items = std::move(items.items);
+            // It answers nothing here: it goes by itself, or at once with OK.
+            platform().showModalFor(w, 6.0);
+        }
+    }
+    const std::string& last() const { return last_; }
+
+private:
+    std::vector<std::string> burst_;
+    std::string last_;
+};
+
+GuestScreen* guestScreen = nullptr;
+
+}  // namespace
+
+// ---- the windows -----------------------------------------------------------------------
+
+bool CB_NETWORK_GAME() {
+    Global& g = GLOBAL;
+    requested = true;
+    g.rulesShown = g.menShown = g.newGameRequested = g.replayMode = g.quitRequested = false;
+    return true;
+}
+
+bool networkGameRequested() { return std::exchange(requested, false); }
+
+HostSetup newHostSetup() {
+    HostSetup s;
+    s.port = std::to_string(DEFAULT_PORT);
+    s.code = newJoinCode();
+    if (NetworkService* n = networkService()) s.addresses = n->addresses();
+    return s;
+}
+
+Window hostWindow(HostSetup& s, bool& hosting) {
+    Window w;
+    w.caption = " Host a Network Game";
+    w.escapeCloses = true;
+    Items items;
+    items.font("arial", 1.1).text("Your side:").tab();
+    Item& side = items.add(Item::Kind::RadioGroup);
+    side.options = {"RED", "YELLOW"};
+    side.radioVar = &s.side;
+    items.newLine(2).text("This computer's addresses:").newLine();
+    if (s.addresses.empty())
+        items.text("   none found: connect this computer to a network").newLine();
+    for (const std::string& a : s.addresses) items.text("   " + a).newLine();
+    items.newLine().text("Port:").tab().textField(&s.port, 6, false, 5).newLine(2);
+    items.text("Join code:").tab().font("Courier New", 1.4, true).text(s.code).font("arial", 1.1);
+    items.newLine(2).text("Tell the other player an address, the port and the code.").newLine(2);
+    items.centre().button("Start Hosting", [&hosting] {
+        hosting = true;
+        return true;
+    }).asDefault();
+    items.tab().button("Cancel");
+    w.items = std::move(items.items);
+    return w;
+}
+
+JoinSetup newJoinSetup() {
+    JoinSetup s;
+    s.port = std::to_string(DEFAULT_PORT);
+    return s;
+}
+
+Window joinWindow(JoinSetup& s, bool& joining) {
+    Window w;
+    w.caption = " Join a Network Game";
+    w.escapeCloses = true;
+    Items items;
+    items.font("arial", 1.1).text("The host's address:").tab().textField(&s.address, 28, false, 100);
+    items.newLine(2).text("Port:").tab().textField(&s.port, 6, false, 5);
+    items.newLine(2).text("Join code:").tab().textField(&s.code, 10, false, 12);
+    items.newLine(2).text("The host's window shows all three.").newLine(2);
+    items.centre().button("Join", [&joining] {
+        joining = true;
+        return true;
+    }).asDefault();
+    items.tab().button("Cancel");
+    w.items = std::move(items.items);
+    return w;
+}
+
+int portTyped(const std::string& text) {
+    const std::string t = trimmed(text);
+    if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int port = std::stoi(t);
+    return port >= 1 && port <= 65535 ? port : 0;
+}
+
+std::string joinProblem(JoinSetup& s, int& port) {
+    s.address = trimmed(s.address);
+    if (s.address.empty()) return "Type the host's address, as its window shows it.";
+    port = portTyped(s.port);
+    if (port == 0) return "The port must be a number from 1 to 65535.";
+    const std::string code = canonicalJoinCode(s.code);
+    if (code.empty()) return "The join code is 8 letters and digits, as the host's window shows it.";
+    s.code = code;
+    return {};
+}
+
+std::vector<std::string> windowTexts(const Window& w) {
+    std::vector<std::string> out;
+    if (!trimmed(w.caption).empty()) out.push_back(w.caption);
+    std::string line;
+    const auto flush = [&] {
+        if (!trimmed(line).empty()) out.push_back(trimmed(line));
+        line.clear();
+    };
+    for (const Item& i : w.items) {
+        if (i.kind == Item::Kind::Text)
+            line += i.text;
+        else if (i.kind == Item::Kind::NewLine || i.kind == Item::Kind::PageBreak)
+            flush();
+    }
+    flush();
+    return out;
+}
+
+std::vector<Told> toldOnScreen(const std::vector<std::string>& burst) {
+    std::vector<Told> out;
+    bool inWindow = false;
+    for (const std::string& l : burst) {
+        if (!l.empty() && l.front() == ' ') {
+            out.push_back(Told{true, l, {}});
+            inWindow = true;
+        } else if (inWindow) {
+            out.back().lines.push_back(l);
+        } else {
+            out.push_back(Told{false, {}, {l}});
+        }
+    }
+    return out;
+}
+
+computer::Choice choiceOfClick(int x, int y, int button) {
+    // As the click handler reads a click (CB_MOUSE), nothing recorded here.
+    const Global& g = GLOBAL;
+    const int sq = g.squareSize > 0 ? g.squareSize : 1;
+    int j = (x - g.fieldLeft) / sq + 1;
+    int i = (y - g.fieldTop) / sq + 1;
+    j = std::clamp(j, 1, 20);
+    i = std::clamp(i, 1, 15);
+    if (x < g.fieldLeft)
+        j = 0;
+    else if (x > g.fieldRight)
+        j = 21;
+    return computer::clicking(j, i, button == 2);
+}
+
+computer::Choice GuestPerson::next(const computer::SideView& view) {
+    if (guestScreen) guestScreen->show();
+    if (leaving_) return computer::pressing("EXIT");
+    // The view onto this desk's screen: its game fields, the desk's own settings kept.
+    Global& g = GLOBAL;
+    int side = 0;
+    std::string error;
+    net::decodeView(net::encodeView(view), g, side, error);
+    g.replayMode = false;
+    g.fieldWindowOpen = false;
+    std::optional<computer::Choice> chosen;
+    const auto taken = [&chosen, this](const std::vector<Item>& bar,
+                                       const std::function<bool(int, int, int)>&) {
+        std::vector<Item> mine = bar;
+        for (Item& i : mine) {
+            if (i.kind != Item::Kind::Button) continue;
+            // RULES, Men and a hint are this desk's own; every other button is the side's act.
+            if (i.text == "RULES" || i.text == "Men" || i.text == "Hint") continue;
+            const std::string label = i.text;
+            if (label == "EXIT")
+                i.callback = [&chosen, this] {
+                    if (!confirmLeave(platform())) return false;
+                    leaving_ = true;
+                    chosen = computer::pressing("EXIT");
+                    return true;
+                };
+            else
+                i.callback = [&chosen, label] {
+                    chosen = computer::pressing(label);
+                    return true;
+                };
+        }
+        platform().fieldEvent(mine, [&chosen](int x, int y, int button) {
+            chosen = choiceOfClick(x, y, button);
+            return true;
+        });
+        return true;
+    };
+    FieldPlayer outer = std::exchange(fieldPlayer, taken);
+    // RULES and Men close the bar without an act: the field is shown again.
+    for (int shown = 0; !chosen && shown < 1000; ++shown) {
+        g.asideEvent = false;
+        FIELD("");
+    }
+    fieldPlayer = std::move(outer);
+    g.asideEvent = false;
+    return chosen ? *chosen : computer::pressing("EXIT");
+}
+
+// ---- the two ends ----------------------------------------------------------------------
+
+void hostNetworkGame(int hostSide, int port, const std::string& code) {
+    NetworkService* net = networkService();
+    std::string error;
+    std::unique_ptr<Listener> listener = net ? net->listen(port, code, error) : nullptr;
+    if (!listener) {
+        message(" Cannot Host", {"This computer cannot wait for a guest on port " + std::to_string(port) + ":",
+                                 error.empty() ? "no network here" : error});
+        return;
+    }
+    const int guestSide = 3 - hostSide;
+    Platform& desk = platform();
+    // The wait shows on the field window, whose bar is redrawn in place between the looks for
+    // the guest (a window shown again and again would flash).
+    std::string where;
+    if (net)
+        for (const std::string& a : net->addresses()) where += (where.empty() ? "" : ",  ") + a;
+    const std::string port_code = "Port: " + std::to_string(listener->port()) + "     Join code: " + code;
+    {
+        Global& g = GLOBAL;
+        desk.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
+        showLines({"You play " + std::string(sideName(hostSide)) + "; the guest will play " +
+                       sideName(guestSide) + ".",
+                   "Address: " + (where.empty() ? std::string("(none found)") : where), port_code,
+                   "Tell the other player an address, the port and the code."});
+        desk.trace("network", port_code);
+    }
+    std::unique_ptr<Connection> c;
+    const double until = now() + GUEST_WAIT_SECONDS;
+    bool timedOut = false, came = false;
+    for (;;) {
+        c = listener->accept(SLICE_SECONDS, error);
+        timedOut = !c && error.empty() && now() > until;
+        if (c || !error.empty() || timedOut) {
+            came = true;
+            break;
+        }
+        Global& g = GLOBAL;
+        Items b;
+        b.newLine().centre().font("arial", 1.6).colour(g.colourPromptText).text("Waiting for the guest to join    ");
+        bool cancelled = false;
+        b.font("", 1.0).button("Cancel", [&cancelled] { return cancelled = true; }, &g.colourExitButton);
+        desk.fieldEventFor(b.items, [](int, int, int) { return false; }, BAR_SLICE_SECONDS);
+        if (cancelled) break;
+    }
+    desk.closeFieldWindow();
+    if (!came) return;  // cancelled
+    if (!c) {
+        message(" No Guest", {timedOut ? "Nobody joined in 15 minutes." : error});
+        return;
+    }
+    if (!net::greetGuest(*c, guestSide, error, GREETING_SECONDS)) {
+        message(" Guest Refused", {"The other program could not join:", error});
+        return;
+    }
+    listener->refuseOthersWith(net::refusal("a guest is already playing"));
+
+    // The game: an ordinary one of this desk, the guest's side played from the other computer.
+    WatchedConnection watched(*c, [&desk, guestSide] {
+        return waitingBar(desk, std::string(sideName(guestSide)) + " plays at the other computer", "");
+    }, "the host left the game");
+    auto guest = std::make_shared<HostedGuest>(watched, desk);
+    std::weak_ptr<HostedGuest> weak = guest;
+    computer::setSidePlayer(guestSide, guest, [weak](const std::string& why) {
+        if (auto h = weak.lock()) h->refuse(why);
+    });
+    TellingPlatform telling(desk, *guest, guestSide);
+    setPlatform(&telling);
+    // As "Play a New Game" starts a game.
+    Global& g = GLOBAL;
+    g.newGameRequested = true;
+    g.rulesShown = g.menShown = g.replayMode = g.quitRequested = false;
+    try {
+        if (openNewGameFiles()) GAME();
+    } catch (...) {
+        setPlatform(&desk);
+        computer::setSidePlayer(guestSide, nullptr);
+        throw;
+    }
+    setPlatform(&desk);
+    computer::setSidePlayer(guestSide, nullptr);
+    // The guest's copy of the archived game would be sent here, before the bye.
+    if (c->isOpen()) {
+        c->send(net::bye(telling.gameOver().empty() ? "the host left the game"
+                                                    : "the game is over: " + telling.gameOver()));
+        c->close();
+    }
+}
+
+void joinNetworkGame(const std::string& host, int port, const std::string& code) {
+    NetworkService* net = networkService();
+    std::string error;
+    std::unique_ptr<Connection> c = net ? net->join(host, port, code, JOIN_SECONDS, error) : nullptr;
+    if (!c) {
+        message(" Cannot Join", {"No game at " + host + " port " + std::to_string(port) + ":",
+                                 error.empty() ? "no network here" : error,
+                                 "Check the address, the port and the code with the host."});
+        return;
+    }
+    int side = 0;
+    if (!net::greetHost(*c, side, error, GREETING_SECONDS)) {
+        message(" Cannot Join", {"The host's program did not take this one:", error});
+        return;
+    }
+    Global& g = GLOBAL;
+    const Global before = g;
+    Platform& desk = platform();
+    installBarActions();  // RULES and Men of the guest's bars answer here
+    desk.openFieldWindow(g.topMargin + 15 * g.squareSize, g.colourWindowBackground);
+    const std::string waiting = "You play " + std::string(sideName(side)) + ". The host starts the game.";
+    showLines({waiting});
+
+    GuestScreen screen;
+    guestScreen = &screen;
+    GuestPerson person;
+    const std::string other = sideName(3 - side);
+    WatchedConnection watched(*c, [&] {
+        screen.show();
+        if (person.leaving()) return true;
+        return waitingBar(desk, other + " plays at the other computer",
+                          screen.last().empty() ? waiting : screen.last());
+    }, "the guest left the game");
+    net::GuestRun run;
+    try {
+        run = net::playAsGuest(
+            watched, side, person, net::PEER_TIMEOUT_SECONDS,
+            [&screen](const std::string& line) { screen.heard(line); },
+            [&screen](const std::string& why) {
+                screen.show();
+                message(" Not Taken", {"The host did not take that:", why});
+            });
+    } catch (...) {
+        guestScreen = nullptr;
+        g = before;
+        throw;
+    }
+    // A game lost to a dropped connection (not a bye) is where a reconnection would begin.
+    screen.show();
+    guestScreen = nullptr;
+    desk.closeFieldWindow();
+    g = before;
+    message(" Network Game Over", {"The game ended: " + run.ended + "."});
+}
+
+void NETWORK_GAME() {
+    NetworkService* net = networkService();
+    std::string why;
+    if (!net || !net->available(why)) {
+        message(" No Network Game",
+                {"A network game needs TLS with a pre-shared key, and this computer has none:",
+                 net ? why : "this program was built without the network",
+                 "No game is ever played over the network in clear."});
+        return;
+    }
+    int choice = 0;
+    Window w;
+    w.caption = " Network Game";
+    w.escapeCloses = true;
+    Items items;
+    items.font("arial", 1.1).text("Play against a person at another computer.").newLine();
+    items.text("Host: this computer keeps the game and its records; Join: play the other side.");
+    items.newLine(2).centre();
+    items.button("Host", [&choice] {
+        choice = 1;
+        return true;
+    });
+    items.tab().button("Join", [&choice] {
+        choice = 2;
+        return true;
+    });
+    items.tab().button("Cancel").asDefault();
+    w.items = std::move(items.items);
+    platform().showModal(w);
+    if (choice == 1) {
+        HostSetup s = newHostSetup();
+        for (;;) {
+            bool hosting = false;
+            platform().showModal(hostWindow(s, hosting));
+            if (!hosting) return;
+            const int port = portTyped(s.port);
+            if (port != 0) {
+                hostNetworkGame(s.side == 2 ? 2 : 1, port, s.code);
+                return;
+            }
+            message(" Port", {"The port must be a number from 1 to 65535."});
+        }
+    }
+    if (choice == 2) {
+        JoinSetup s = newJoinSetup();
+        for (;;) {
+            bool joining = false;
+            platform().showModal(joinWindow(s, joining));
+            if (!joining) return;
+            int port = 0;
+            const std::string problem = joinProblem(s, port);
+            if (problem.empty()) {
+                joinNetworkGame(s.address, port, s.code);
+                return;
+            }
+            message(" Join", {problem});
+        }
+    }
+}
+
+}  // namespace tc

@@ -1,0 +1,309 @@
+// A network game of this program with a driver process at the other end, each way round.
+//
+// The guest's screen of this program: a host driver process plays RED by
+// its computer and hosts over loopback TLS; this process joins as the program's guest
+// (joinNetworkGame) on the headless platform, where a scripted person answers each bar the
+// guest's screen shows by pressing its buttons and clicking squares' pixels. The guest plays
+// a whole play and leaves. The host's actions must show on the guest's field, the guest's
+// presses and clicks must be the host's remote actions, and the host's records must equal
+// those of the same actions at one desk.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "computer/player.h"
+#include "computer/view.h"
+#include "display/metrics.h"
+#include "platform/headless/headless.h"
+#include "platform/qt/network_service.h"
+#include "computer/computer.h"
+#include "program/main.h"
+#include "program/network_play.h"
+#include "script_source.h"
+#include "state/global.h"
+#include "support/test_support.h"
+
+namespace tc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+fs::path freshDir(const std::string& name) {
+    const fs::path d = fs::temp_directory_path() /
+                       ("turfclash-network-play-" + std::to_string(::getpid())) / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string driver(const fs::path& dir) {
+    return "cd '" + dir.string() + "' && exec '" TURFCLASH_SCRIPT_BIN "' script.txt";
+}
+
+// The person at the guest's desk: at each bar, the move a Club computer would make from what
+// the guest's screen shows (never the host's game), made as a person makes it: the bar's button
+// pressed by its label, or the square's pixel clicked. After the first play ends he presses
+// EXIT and leaves; message windows he answers with their first button.
+class GuestDesk : public headless::ActionSource {
+public:
+    GuestDesk(headless::HeadlessPlatform& p, int side)
+        : p_(p), side_(side), brain_(computer::makePlayer(computer::Style::Club, 3)) {}
+
+    std::optional<headless::Action> next() override {
+        const headless::ShownWindow* w = p_.lastWindow();
+        if (!w) return std::nullopt;
+        if (!w->isBar) {
+            if (w->caption == " Leave the Game") return press("Leave the Game");
+            if (w->buttons.empty()) return std::nullopt;
+            return press(w->buttons.front());
+        }
+        const Global& g = GLOBAL;
+        ++bars;
+        if (firstPlay == 0) firstPlay = g.playNumber;
+        // What the screen showed of RED at this bar.
+        shownRed.push_back(redMen(g));
+        if (g.playNumber > firstPlay) {
+            leftAtPlay = g.playNumber;
+            return press("EXIT");
+        }
+        const computer::Choice c = brain_->next(computer::SideView(g, side_));
+        if (c.press) return press(c.label);
+        const int sq = g.squareSize;
+        headless::Action a;
+        a.kind = headless::Action::Kind::Click;
+        a.x = c.col <= 0 ? g.fieldLeft - sq / 2 : c.col >= 21 ? g.fieldRight + sq / 2 : g.fieldLeft + (c.col - 1) * sq + sq / 2;
+        a.y = g.fieldTop + (c.row - 1) * sq + sq / 2;
+        a.button = c.right ? 2 : 1;
+        return a;
+    }
+
+    static std::string redMen(const Global& g) {
+        std::string s;
+        for (int i = 1; i <= 11; ++i) s += std::to_string(g.manCol[i]) + "," + std::to_string(g.manRow[i]) + " ";
+        return s;
+    }
+
+    int bars = 0, firstPlay = 0, leftAtPlay = 0;
+    std::vector<std::string> shownRed;
+
+private:
+    static headless::Action press(const std::string& label) {
+        headless::Action a;
+        a.kind = headless::Action::Kind::Press;
+        a.text = label;
+        return a;
+    }
+    headless::HeadlessPlatform& p_;
+    int side_;
+    std::unique_ptr<computer::Player> brain_;
+};
+
+TEST(NetworkPlay, TheGuestsScreenPlaysAPlayAndTheHostRecordsWhatTheDeskWould) {
+    qtnet::QtNetworkService service;
+    std::string why;
+    if (!service.available(why)) GTEST_SKIP() << why;
+
+    const std::string common = "seed 7\nautook on\ncomputer red club\n";
+    const fs::path host = freshDir("host");
+    test::writeFile(host / "script.txt", common + "network host 0 red\npress \"Play a New Game\"\n"
+                                                  "press \"Exit Without Saving\"\npress \"QUIT\"\n");
+    FILE* out = popen(driver(host).c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string hostText, code, port;
+    char buf[4096];
+    while ((code.empty() || port.empty()) && fgets(buf, sizeof buf, out)) {
+        const std::string l = buf;
+        hostText += l;
+        if (l.rfind("code: ", 0) == 0) code = l.substr(6, l.size() - 7);
+        if (l.rfind("port: ", 0) == 0) port = l.substr(6, l.size() - 7);
+    }
+    ASSERT_EQ(code.size(), 8u) << hostText;
+
+    // The guest: this program's own guest end on a headless desk.
+    const Global saved = GLOBAL;
+    headless::HeadlessPlatform desk;
+    desk.setAutoOk(false);
+    GLOBAL.screenWidth = desk.screenWidth();
+    GLOBAL.screenHeight = desk.screenHeight();
+    computeMetrics();
+    GuestDesk person(desk, 2);
+    desk.setSource(&person);
+    setPlatform(&desk);
+    setNetworkService(&service);
+    joinNetworkGame("127.0.0.1", std::stoi(port), code);
+    setNetworkService(nullptr);
+    setPlatform(nullptr);
+    GLOBAL = saved;
+
+    while (fgets(buf, sizeof buf, out)) hostText += buf;
+    EXPECT_EQ(WEXITSTATUS(pclose(out)), 0);
+    const std::vector<std::string> hostLines = linesOf(hostText);
+    ASSERT_FALSE(hostLines.empty());
+    EXPECT_EQ(hostLines.back(), "end: quit");
+
+    // The guest played a whole play and left at the next one's first bar.
+    EXPECT_GT(person.leftAtPlay, person.firstPlay) << hostText;
+    // The guest's screen showed the host's moves: RED's men stood elsewhere at later bars.
+    ASSERT_GE(person.shownRed.size(), 2u);
+    EXPECT_GT(std::set<std::string>(person.shownRed.begin(), person.shownRed.end()).size(), 1u);
+
+    // The guest's actions as the host took them, and the desk's own presses between plays.
+    std::vector<std::string> remote;
+    std::string deskScript = common + "press \"Play a New Game\"\npress \"Start the Scrimmage\"\n";
+    for (const std::string& l : hostLines) {
+        if (l.rfind("remote> ", 0) == 0) {
+            remote.push_back(l.substr(8));
+            deskScript += l.substr(8) + "\n";
+        } else if (l == "computer> press \"Line Up For Next Play\"") {
+            deskScript += "press \"Line Up For Next Play\"\n";
+        }
+    }
+    ASSERT_FALSE(remote.empty());
+    EXPECT_EQ(remote.back(), "press \"EXIT\"");
+    // Every bar the guest's person answered was one action at the host (its EXIT the last).
+    EXPECT_EQ(static_cast<int>(remote.size()), person.bars);
+    // The guest's screen said why the game ended, and went back.
+    bool saidEnd = false;
+    for (const headless::ShownWindow& w : desk.windows)
+        if (w.caption == " Network Game Over") saidEnd = true;
+    EXPECT_TRUE(saidEnd);
+    EXPECT_FALSE(desk.fieldWindowIsOpen());
+
+    // The same actions at one desk, YELLOW a person there: the same records.
+    const fs::path atDesk = freshDir("desk");
+    test::writeFile(atDesk / "script.txt", deskScript + "press \"Exit Without Saving\"\npress \"QUIT\"\n");
+    FILE* d = popen(driver(atDesk).c_str(), "r");
+    ASSERT_NE(d, nullptr);
+    std::string deskText;
+    while (fgets(buf, sizeof buf, d)) deskText += buf;
+    pclose(d);
+    ASSERT_EQ(linesOf(deskText).back(), "end: quit") << deskText;
+    for (const char* file : {"game.txt", "rNumbers.txt", "boxScore.txt"}) {
+        const std::string one = test::readFile(atDesk / "new game" / file);
+        ASSERT_FALSE(one.empty()) << file;
+        EXPECT_EQ(test::readFile(host / "new game" / file), one) << file;
+    }
+    fs::remove_all(host.parent_path());
+}
+
+// This program hosts from its title window ("Network Game", "Host", the port typed, "Start
+// Hosting") with RED its computer's; a driver process joins with the code and port the waiting
+// window shows and plays YELLOW by its computer. The game runs by itself to its end. The host's
+// records are those of the same seeded game with the computer at both sides at one desk, every
+// banner the host's screen showed reached the guest in order, and the guest is told the game
+// is over.
+TEST(NetworkPlay, ThisProgramHostsFromTheTitleAndRecordsTheDesksGame) {
+    qtnet::QtNetworkService service;
+    std::string why;
+    if (!service.available(why)) GTEST_SKIP() << why;
+
+    const fs::path host = freshDir("title-host");
+    const fs::path guest = freshDir("title-guest");
+    const std::string port = std::to_string(20000 + ::getpid() % 20000);
+    std::istringstream script("seed 7\nautook on\ncomputer red club\npress \"Network Game\"\n"
+                              "press \"Host\"\nfield 1 \"" + port + "\"\npress \"Start Hosting\"\n"
+                              "press \"QUIT\"\n");
+    const Global saved = GLOBAL;
+    const fs::path cwd = fs::current_path();
+    fs::current_path(host);
+    headless::HeadlessPlatform desk;
+    desk.keepTranscript = false;
+    desk.canvas().recording = false;
+    std::vector<std::string> banners;
+    FILE* guestRun = nullptr;
+    std::string told;
+    desk.sink = [&](const std::string& line) {
+        if (line.rfind("banner \"", 0) == 0) banners.push_back(line.substr(8, line.size() - 9));
+        // The waiting window names the port and the code: the guest comes.
+        static const std::regex where("Port: ([0-9]+) +Join code: ([A-Z0-9]{8})");
+        std::smatch m;
+        if (!guestRun && std::regex_search(line, m, where)) {
+            told = m[1].str() + " " + m[2].str();
+            test::writeFile(guest / "script.txt",
+                            "computer yellow club\nnetwork join 127.0.0.1 " + told + "\n");
+            guestRun = popen((driver(guest) + " > out.txt").c_str(), "r");
+        }
+    };
+    computer::seedComputer(1);
+    script::ScriptSource source(script, desk);
+    desk.setSource(&source);
+    source.readPrelude();
+    source.programStarted();
+    setPlatform(&desk);
+    setNetworkService(&service);
+    std::string failure;
+    try {
+        MAIN();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    setNetworkService(nullptr);
+    setPlatform(nullptr);
+    fs::current_path(cwd);
+    GLOBAL = saved;
+    ASSERT_NE(guestRun, nullptr) << "no waiting window named the port and code";
+    EXPECT_EQ(WEXITSTATUS(pclose(guestRun)), 0);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(told.substr(0, port.size()), port);
+
+    const std::vector<std::string> guestLines = linesOf(test::readFile(guest / "out.txt"));
+    ASSERT_FALSE(guestLines.empty());
+    EXPECT_EQ(guestLines.back().rfind("end: the host ended the game: the game is over: GAME OVER", 0), 0u)
+        << guestLines.back();
+    std::vector<std::string> events;
+    int actions = 0;
+    for (const std::string& l : guestLines) {
+        if (l.rfind("event: ", 0) == 0) events.push_back(l.substr(7));
+        if (l.rfind("guest> ", 0) == 0) ++actions;
+    }
+    EXPECT_GT(actions, 0);
+    ASSERT_FALSE(banners.empty());
+    std::size_t next = 0;
+    for (const std::string& b : banners) {
+        while (next < events.size() && events[next] != b) ++next;
+        ASSERT_LT(next, events.size()) << "the guest never heard the banner " << b;
+        ++next;
+    }
+
+    const fs::path atDesk = freshDir("title-desk");
+    test::writeFile(atDesk / "script.txt", "seed 7\nautook on\ncomputer both club\n"
+                                           "press \"Play a New Game\"\npress \"QUIT\"\n");
+    FILE* d = popen(driver(atDesk).c_str(), "r");
+    ASSERT_NE(d, nullptr);
+    std::string deskText;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, d)) deskText += buf;
+    pclose(d);
+    ASSERT_EQ(linesOf(deskText).back(), "end: quit") << deskText;
+    for (const char* file : {"game.txt", "rNumbers.txt", "boxScore.txt"}) {
+        const std::string one = test::readFile(atDesk / "new game" / file);
+        ASSERT_FALSE(one.empty()) << file;
+        EXPECT_EQ(test::readFile(host / "new game" / file), one) << file;
+    }
+    fs::remove_all(host.parent_path());
+}
+
+}  // namespace
+}  // namespace tc
