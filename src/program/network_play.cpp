@@ -16,6 +16,9 @@
 #include "program/callbacks.h"
 #include "program/game.h"
 #include "program/main.h"
+#include "records/archive_ops.h"
+#include "records/game_files.h"
+#include "records/lines.h"
 #include "state/global.h"
 
 namespace tc {
@@ -116,6 +119,22 @@ private:
     bool left_ = false;
 };
 
+// The guest's connection after it joined again, owned here and watched as the first one was.
+class RejoinedConnection : public Connection {
+public:
+    RejoinedConnection(std::unique_ptr<Connection> c, std::function<bool()> idle, std::string leftReason)
+        : inner_(std::move(c)), watched_(*inner_, std::move(idle), std::move(leftReason)) {}
+    bool send(const std::string& bytes) override { return watched_.send(bytes); }
+    Received receive(double seconds) override { return watched_.receive(seconds); }
+    void close() override { watched_.close(); }
+    bool isOpen() const override { return watched_.isOpen(); }
+    std::string peerAddress() const override { return watched_.peerAddress(); }
+
+private:
+    std::unique_ptr<Connection> inner_;
+    WatchedConnection watched_;
+};
+
 // The bar shown while the other computer's person acts: only leaving answers.
 bool waitingBar(Platform& p, const std::string& prompt, const std::string& note) {
     Global& g = GLOBAL;
@@ -153,6 +172,16 @@ public:
         if (remote_.gone().empty()) remote_.tell(fitted(text));
     }
     bool gone() const { return !remote_.gone().empty(); }
+    void leave(const std::string& why) { remote_.leave(why); }
+    // The way back for a guest whose connection ended (see RemotePlayer::onLeft).
+    void onLeft(net::RemotePlayer::Rejoin rejoin) { remote_.onLeft(std::move(rejoin)); }
+    // The game just archived goes to the guest, so that both archives hold it.
+    void sendArchived(const std::string& name) {
+        std::string why;
+        if (gone() || remote_.sendArchivedGame(name, why)) return;
+        alertWindowOn(" Copy Not Sent", {"The archived game could not be sent to the other computer:", why,
+                                         "It is archived here as ever."});
+    }
 
 private:
     void alertWindowOn(const std::string& caption, const std::vector<std::string>& lines) {
@@ -574,6 +603,38 @@ void hostNetworkGame(int hostSide, int port, const std::string& code) {
         return waitingBar(desk, std::string(sideName(guestSide)) + " plays at the other computer", "");
     }, "the host left the game");
     auto guest = std::make_shared<HostedGuest>(watched, desk);
+    // A guest whose connection ends (its program killed, the network down) may join again with
+    // the same code; meanwhile the game waits where it stood, or the host's person ends it.
+    guest->onLeft([&](const std::string& why) -> std::unique_ptr<Connection> {
+        if (why == "you left the game") return nullptr;
+        listener->refuseOthersWith("");
+        const std::string says = std::string(sideName(guestSide)) + " has left \u2014 waiting for them to join again";
+        desk.trace("network", says);
+        for (;;) {
+            std::string err;
+            std::unique_ptr<Connection> back = listener->accept(SLICE_SECONDS, err);
+            if (back && net::greetGuest(*back, guestSide, err, GREETING_SECONDS)) {
+                listener->refuseOthersWith(net::refusal("a guest is already playing"));
+                desk.trace("network", std::string(sideName(guestSide)) + " is back");
+                return std::make_unique<RejoinedConnection>(
+                    std::move(back),
+                    [&desk, guestSide] {
+                        return waitingBar(desk, std::string(sideName(guestSide)) + " plays at the other computer", "");
+                    },
+                    "the host left the game");
+            }
+            Global& g = GLOBAL;
+            Items b;
+            b.newLine().centre().font("arial", 1.6).colour(g.colourPromptText).text(says + "    ");
+            bool end = false;
+            b.font("", 1.0).button("End the Game", [&desk, &end] { return end = confirmLeave(desk); },
+                                   &g.colourExitButton);
+            b.note("(" + why + ")", g.colourLightGrey);
+            desk.fieldEventFor(b.items, [](int, int, int) { return false; }, BAR_SLICE_SECONDS);
+            if (end) return nullptr;
+        }
+    });
+    gameArchivedObserver = [&guest](const std::string& name) { guest->sendArchived(name); };
     std::weak_ptr<HostedGuest> weak = guest;
     computer::setSidePlayer(guestSide, guest, [weak](const std::string& why) {
         if (auto h = weak.lock()) h->refuse(why);
@@ -588,18 +649,76 @@ void hostNetworkGame(int hostSide, int port, const std::string& code) {
         if (openNewGameFiles()) GAME();
     } catch (...) {
         setPlatform(&desk);
+        gameArchivedObserver = nullptr;
         computer::setSidePlayer(guestSide, nullptr);
         throw;
     }
     setPlatform(&desk);
+    gameArchivedObserver = nullptr;
+    // The guest of the moment (it may have joined again) is told the game is over.
+    guest->leave(telling.gameOver().empty() ? "the host left the game" : "the game is over: " + telling.gameOver());
     computer::setSidePlayer(guestSide, nullptr);
-    // The guest's copy of the archived game would be sent here, before the bye.
-    if (c->isOpen()) {
-        c->send(net::bye(telling.gameOver().empty() ? "the host left the game"
-                                                    : "the game is over: " + telling.gameOver()));
-        c->close();
+}
+
+namespace {
+
+// The game the host archived and sent: the guest's person is asked, as at the end of a game at
+// one desk, whether and under which name to keep it. It is kept byte for byte.
+void keepReceivedGame(const net::ReceivedGame& game) {
+    if (!game.complete()) {
+        message(" Game Not Archived", {"The host's copy of the game did not come whole:",
+                                       game.fault.empty() ? "the connection ended before its end" : game.fault});
+        return;
+    }
+    std::string field = safeGameName(game.name) ? game.name : "";
+    for (;;) {
+        bool keep = false;
+        Window w;
+        w.caption = " Archive Game ?";
+        w.width = 476;
+        w.height = 200;
+        w.background = GLOBAL.colourZoneShade;
+        Items items;
+        items.font("verdana", 1.2).centre();
+        items.text("The host archived this game. To keep it here too,").newLine().centre();
+        items.text("enter a name for the game (40 characters max).").newLine(2);
+        items.text("Name: ").textField(&field, 31, false, 40).selectAll().newLine(2);
+        items.centre().font("").tab(2).button("SAVE", [&keep] { return keep = true; }).asDefault();
+        items.rightJustify().button("Exit Without Saving", nullptr, &GLOBAL.colourZoneShade);
+        w.items = std::move(items.items);
+        platform().showModal(w);
+        if (!keep) return;
+        const std::string name = rtrim(cutName(field, 40));
+        if (name.empty() || !safeGameName(name)) {
+            alertWindow(" Invalid Name",
+                        {"A game name may not hold \"/\" or \"\\\" or control characters,",
+                         "and may not be \".\" or \"..\". Choose another name."},
+                        1.25);
+            continue;
+        }
+        bool exists = false;
+        for (const std::string& n : listArchivedGames()) exists = exists || rtrim(n) == name;
+        if (exists && !yesNoWindow(" Same Name",
+                                   {"This name is the same as that of an archived game.",
+                                    "Do you want to overwrite the archived game?"},
+                                   1.25, 0))
+            continue;
+        long owner = 0;
+        std::string failure;
+        if (!ensureGameDirectories() || !holdDataFolder(owner)) {
+            failure = "the data folder cannot be used (is another copy of TURFCLASH running?)";
+        } else {
+            std::vector<std::pair<std::string, std::string>> files;
+            for (int f = 0; f < net::RECORD_FILES; ++f)
+                if (game.whole[f]) files.emplace_back(net::recordSuffix(f), game.files[f]);
+            if (archiveReceivedGame(name, files, failure)) return;
+        }
+        alertWindow(" Game Not Archived", {"The game could not be archived:", failure, "Try again or choose another name."},
+                    1.25);
     }
 }
+
+}  // namespace
 
 void joinNetworkGame(const std::string& host, int port, const std::string& code) {
     NetworkService* net = networkService();
@@ -648,12 +767,14 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
         g = before;
         throw;
     }
-    // A game lost to a dropped connection (not a bye) is where a reconnection would begin.
+    // After a dropped connection the person joins again from the title window, with the same
+    // code: the host waits for that.
     screen.show();
     guestScreen = nullptr;
     desk.closeFieldWindow();
     g = before;
     message(" Network Game Over", {"The game ended: " + run.ended + "."});
+    if (!run.received.name.empty()) keepReceivedGame(run.received);
 }
 
 void NETWORK_GAME() {

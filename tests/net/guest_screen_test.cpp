@@ -67,7 +67,7 @@ Global gameAtRedsTurn() {
 
 const Case cases[] = {
     {"AnotherVersion", [](Connection& h) { h.send(net::greeting(2, 99)); }, "", " Cannot Join",
-     "protocol version 99, this one version 1", ""},
+     "protocol version 99, this one version 2", ""},
     {"NoSide", [](Connection& h) { h.send(net::greeting(0)); }, "", " Cannot Join", "the host named no side", ""},
     {"TheHandshakeFails", nullptr, "the join code does not fit", " Cannot Join", "the join code does not fit", ""},
     {"Dropped",

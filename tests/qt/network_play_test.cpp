@@ -224,7 +224,7 @@ TEST(NetworkPlay, ThisProgramHostsFromTheTitleAndRecordsTheDesksGame) {
     const std::string port = std::to_string(20000 + ::getpid() % 20000);
     std::istringstream script("seed 7\nautook on\ncomputer red club\npress \"Network Game\"\n"
                               "press \"Host\"\nfield 1 \"" + port + "\"\npress \"Start Hosting\"\n"
-                              "press \"QUIT\"\n");
+                              "field 1 \"title game\"\npress \"SAVE\"\npress \"QUIT\"\n");
     const Global saved = GLOBAL;
     const fs::path cwd = fs::current_path();
     fs::current_path(host);
@@ -279,6 +279,14 @@ TEST(NetworkPlay, ThisProgramHostsFromTheTitleAndRecordsTheDesksGame) {
         if (l.rfind("guest> ", 0) == 0) ++actions;
     }
     EXPECT_GT(actions, 0);
+    // The game the host archived went to the guest, which keeps it byte for byte.
+    EXPECT_NE(std::find(guestLines.begin(), guestLines.end(), "archived: title game"), guestLines.end());
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"}) {
+        const std::string file = std::string("title game") + suffix;
+        const std::string hosts = test::readFile(host / "archived games" / file);
+        ASSERT_FALSE(hosts.empty()) << file;
+        EXPECT_EQ(test::readFile(guest / "archived games" / file), hosts) << file;
+    }
     ASSERT_FALSE(banners.empty());
     std::size_t next = 0;
     for (const std::string& b : banners) {
@@ -300,7 +308,7 @@ TEST(NetworkPlay, ThisProgramHostsFromTheTitleAndRecordsTheDesksGame) {
     for (const char* file : {"game.txt", "rNumbers.txt", "boxScore.txt"}) {
         const std::string one = test::readFile(atDesk / "new game" / file);
         ASSERT_FALSE(one.empty()) << file;
-        EXPECT_EQ(test::readFile(host / "new game" / file), one) << file;
+        EXPECT_EQ(test::readFile(host / "archived games" / (std::string("title game_") + file)), one) << file;
     }
     fs::remove_all(host.parent_path());
 }
