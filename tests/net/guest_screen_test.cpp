@@ -23,7 +23,9 @@
 #include "platform/headless/pair_connection.h"
 #include "platform/network.h"
 #include "program/network_play.h"
+#include "records/game_files.h"
 #include "state/global.h"
+#include "support/test_support.h"
 
 namespace tc {
 namespace {
@@ -314,6 +316,83 @@ TEST_P(HostTells, WhatItsScreenShowsButNoWindowAnsweringItsOwnSide) {
 INSTANTIATE_TEST_SUITE_P(WhoLeaves, HostTells,
                          ::testing::Values(Leaving{"TheHost", false}, Leaving{"TheGuest", true}),
                          [](const ::testing::TestParamInfo<Leaving>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace tc
+
+namespace tc {
+namespace {
+
+// The game the host archived and sent before its bye: the guest's person is asked " Archive Game ?"
+// with the host's name in the field, and what is saved is the host's files byte for byte; a
+// name the archive already holds is overwritten only when the person says so.
+TEST(GuestKeepsTheHostsGame, ByteForByteUnderTheNameThePersonGives) {
+    struct Case {
+        const char* what;
+        std::vector<headless::Action> answers;
+        const char* keptAs;  // "" when nothing is kept
+    };
+    const auto press = [](const char* label) {
+        headless::Action a;
+        a.text = label;
+        return a;
+    };
+    const auto field = [](const char* text) {
+        headless::Action a;
+        a.kind = headless::Action::Kind::Field;
+        a.n = 1;
+        a.text = text;
+        return a;
+    };
+    const std::string game = "line 1\r\nline 2\n" + std::string(20000, 'x') + "\n";
+    const std::string draws = "0.25\n0.5\n";
+    const std::vector<Case> cases = {
+        {"as the host named it", {press("OK"), press("SAVE")}, "Friday"},
+        {"under another name", {press("OK"), field("Mine"), press("SAVE")}, "Mine"},
+        {"not kept", {press("OK"), press("Exit Without Saving")}, ""},
+        {"over an older game, when asked", {press("OK"), field("Older"), press("SAVE"), press("Yes")}, "Older"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        ensureGameDirectories();
+        test::writeFile(archivedPath("Older", "_game.txt"), "an older game\n");
+        const Global saved = GLOBAL;
+        headless::HeadlessPlatform desk;
+        headless::QueueSource answers;
+        answers.actions.assign(c.answers.begin(), c.answers.end());
+        desk.setSource(&answers);
+        Global& g = GLOBAL;
+        g.screenWidth = desk.screenWidth();
+        g.screenHeight = desk.screenHeight();
+        computeMetrics();
+        PairNetwork net;
+        auto [hostEnd, guestEnd] = headless::connectedPair();
+        net.guestEnd = std::move(guestEnd);
+        hostEnd->send(net::greeting(2));
+        for (const std::string& m : net::records("Friday", net::RecordFile::Game, game)) hostEnd->send(m);
+        for (const std::string& m : net::records("Friday", net::RecordFile::Draws, draws)) hostEnd->send(m);
+        hostEnd->send(net::bye("the game is over: GAME OVER"));
+        setPlatform(&desk);
+        setNetworkService(&net);
+        joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
+        setNetworkService(nullptr);
+        setPlatform(nullptr);
+        GLOBAL = saved;
+        EXPECT_TRUE(answers.actions.empty()) << "the person was not asked all the case asks";
+        const bool asked = std::any_of(desk.windows.begin(), desk.windows.end(), [](const headless::ShownWindow& w) {
+            return w.caption == " Archive Game ?";
+        });
+        EXPECT_TRUE(asked);
+        if (*c.keptAs) {
+            EXPECT_EQ(test::readFile(archivedPath(c.keptAs, "_game.txt")), game);
+            EXPECT_EQ(test::readFile(archivedPath(c.keptAs, "_rNumbers.txt")), draws);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(archivedPath("Friday", "_game.txt")));
+        }
+        if (std::string(c.keptAs) != "Older") EXPECT_EQ(test::readFile(archivedPath("Older", "_game.txt")), "an older game\n");
+    }
+}
 
 }  // namespace
 }  // namespace tc
