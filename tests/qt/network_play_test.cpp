@@ -9,10 +9,13 @@
 // those of the same actions at one desk.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -208,44 +211,26 @@ TEST(NetworkPlay, TheGuestsScreenPlaysAPlayAndTheHostRecordsWhatTheDeskWould) {
     fs::remove_all(host.parent_path());
 }
 
-// This program hosts from its title window ("Network Game", "Host", the port typed, "Start
-// Hosting") with RED its computer's; a driver process joins with the code and port the waiting
-// window shows and plays YELLOW by its computer. The game runs by itself to its end. The host's
-// records are those of the same seeded game with the computer at both sides at one desk, every
-// banner the host's screen showed reached the guest in order, and the guest is told the game
-// is over.
-TEST(NetworkPlay, ThisProgramHostsFromTheTitleAndRecordsTheDesksGame) {
-    qtnet::QtNetworkService service;
-    std::string why;
-    if (!service.available(why)) GTEST_SKIP() << why;
+// "PORT CODE" of the host's waiting window's line, when the line is it.
+bool portAndCode(const std::string& line, std::string& told) {
+    static const std::regex where("Port: ([0-9]+) +Join code: ([A-Z0-9]{8})");
+    std::smatch m;
+    if (!std::regex_search(line, m, where)) return false;
+    told = m[1].str() + " " + m[2].str();
+    return true;
+}
 
-    const fs::path host = freshDir("title-host");
-    const fs::path guest = freshDir("title-guest");
-    const std::string port = std::to_string(20000 + ::getpid() % 20000);
-    std::istringstream script("seed 7\nautook on\ncomputer red club\npress \"Network Game\"\n"
-                              "press \"Host\"\nfield 1 \"" + port + "\"\npress \"Start Hosting\"\n"
-                              "field 1 \"title game\"\npress \"SAVE\"\npress \"QUIT\"\n");
+// This program run from its title window in dir on the headless platform, answered by script,
+// each line of its transcript heard by `heard`; what stopped it, empty when it quit.
+std::string hostFromTitle(const fs::path& dir, std::istream& script, NetworkService& service,
+                          const std::function<void(const std::string&)>& heard) {
     const Global saved = GLOBAL;
     const fs::path cwd = fs::current_path();
-    fs::current_path(host);
+    fs::current_path(dir);
     headless::HeadlessPlatform desk;
     desk.keepTranscript = false;
     desk.canvas().recording = false;
-    std::vector<std::string> banners;
-    FILE* guestRun = nullptr;
-    std::string told;
-    desk.sink = [&](const std::string& line) {
-        if (line.rfind("banner \"", 0) == 0) banners.push_back(line.substr(8, line.size() - 9));
-        // The waiting window names the port and the code: the guest comes.
-        static const std::regex where("Port: ([0-9]+) +Join code: ([A-Z0-9]{8})");
-        std::smatch m;
-        if (!guestRun && std::regex_search(line, m, where)) {
-            told = m[1].str() + " " + m[2].str();
-            test::writeFile(guest / "script.txt",
-                            "computer yellow club\nnetwork join 127.0.0.1 " + told + "\n");
-            guestRun = popen((driver(guest) + " > out.txt").c_str(), "r");
-        }
-    };
+    desk.sink = heard;
     computer::seedComputer(1);
     script::ScriptSource source(script, desk);
     desk.setSource(&source);
@@ -263,6 +248,38 @@ TEST(NetworkPlay, ThisProgramHostsFromTheTitleAndRecordsTheDesksGame) {
     setPlatform(nullptr);
     fs::current_path(cwd);
     GLOBAL = saved;
+    return failure;
+}
+
+// This program hosts from its title window ("Network Game", "Host", the port typed, "Start
+// Hosting") with RED its computer's; a driver process joins with the code and port the waiting
+// window shows and plays YELLOW by its computer. The game runs by itself to its end. The host's
+// records are those of the same seeded game with the computer at both sides at one desk, every
+// banner the host's screen showed reached the guest in order, and the guest is told the game
+// is over.
+TEST(NetworkPlay, ThisProgramHostsFromTheTitleAndRecordsTheDesksGame) {
+    qtnet::QtNetworkService service;
+    std::string why;
+    if (!service.available(why)) GTEST_SKIP() << why;
+
+    const fs::path host = freshDir("title-host");
+    const fs::path guest = freshDir("title-guest");
+    const std::string port = std::to_string(20000 + ::getpid() % 20000);
+    std::istringstream script("seed 7\nautook on\ncomputer red club\npress \"Network Game\"\n"
+                              "press \"Host\"\nfield 1 \"" + port + "\"\npress \"Start Hosting\"\n"
+                              "field 1 \"title game\"\npress \"SAVE\"\npress \"QUIT\"\n");
+    std::vector<std::string> banners;
+    FILE* guestRun = nullptr;
+    std::string told;
+    const std::string failure = hostFromTitle(host, script, service, [&](const std::string& line) {
+        if (line.rfind("banner \"", 0) == 0) banners.push_back(line.substr(8, line.size() - 9));
+        // The waiting window names the port and the code: the guest comes.
+        if (!guestRun && portAndCode(line, told)) {
+            test::writeFile(guest / "script.txt",
+                            "computer yellow club\nnetwork join 127.0.0.1 " + told + "\n");
+            guestRun = popen((driver(guest) + " > out.txt").c_str(), "r");
+        }
+    });
     ASSERT_NE(guestRun, nullptr) << "no waiting window named the port and code";
     EXPECT_EQ(WEXITSTATUS(pclose(guestRun)), 0);
     EXPECT_EQ(failure, "");
@@ -310,6 +327,64 @@ TEST(NetworkPlay, ThisProgramHostsFromTheTitleAndRecordsTheDesksGame) {
         ASSERT_FALSE(one.empty()) << file;
         EXPECT_EQ(test::readFile(host / "archived games" / (std::string("title game_") + file)), one) << file;
     }
+    fs::remove_all(host.parent_path());
+}
+
+// The guest's program killed mid-game: this program's host says so on its bar and waits; a new
+// guest program joins with the same code and port, and the game goes on to its end, archived
+// and sent to the guest who came back.
+TEST(NetworkPlay, TheHostWaitsForAKilledGuestWhoJoinsAgain) {
+    qtnet::QtNetworkService service;
+    std::string why;
+    if (!service.available(why)) GTEST_SKIP() << why;
+    const fs::path host = freshDir("rejoin-host");
+    const fs::path first = freshDir("rejoin-guest1");
+    const fs::path second = freshDir("rejoin-guest2");
+    const std::string port = std::to_string(20000 + (::getpid() + 7) % 20000);
+    std::istringstream script("seed 7\nautook on\ncomputer red club\npress \"Network Game\"\n"
+                              "press \"Host\"\nfield 1 \"" + port + "\"\npress \"Start Hosting\"\n"
+                              "field 1 \"rejoined\"\npress \"SAVE\"\npress \"QUIT\"\n");
+    const auto start = [](const fs::path& dir, const std::string& told) {
+        test::writeFile(dir / "script.txt", "computer yellow club\nnetwork join 127.0.0.1 " + told + "\n");
+        return popen(("cd '" + dir.string() + "' && echo $$ > pid.txt && exec '" TURFCLASH_SCRIPT_BIN
+                      "' script.txt > out.txt").c_str(), "r");
+    };
+    FILE* firstRun = nullptr;
+    FILE* secondRun = nullptr;
+    std::string told;
+    int actions = 0;
+    std::vector<std::string> said;
+    const std::string failure = hostFromTitle(host, script, service, [&](const std::string& line) {
+        if (!firstRun && portAndCode(line, told)) firstRun = start(first, told);
+        // A few actions into the game (the computer's at this desk and the guest's), the
+        // guest's program is killed.
+        if (line.rfind("computer> ", 0) == 0 && ++actions == 6 && firstRun)
+            ::kill(std::stoi(test::readFile(first / "pid.txt")), SIGKILL);
+        if (line.rfind("network ", 0) == 0) said.push_back(line);
+        if (!secondRun && line.find("has left \u2014 waiting for them to join again") != std::string::npos)
+            secondRun = start(second, told);
+    });
+    ASSERT_NE(firstRun, nullptr);
+    pclose(firstRun);
+    ASSERT_NE(secondRun, nullptr) << "the host never said the guest had left";
+    EXPECT_EQ(WEXITSTATUS(pclose(secondRun)), 0);
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) {
+        return l.find("YELLOW has left \u2014 waiting for them to join again") != std::string::npos;
+    }));
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                            [](const std::string& l) { return l.find("YELLOW is back") != std::string::npos; }));
+    const std::vector<std::string> firstLines = linesOf(test::readFile(first / "out.txt"));
+    const std::vector<std::string> secondLines = linesOf(test::readFile(second / "out.txt"));
+    EXPECT_TRUE(std::none_of(firstLines.begin(), firstLines.end(),
+                             [](const std::string& l) { return l.rfind("end: ", 0) == 0; }))
+        << "killed, the first guest never ended its game";
+    ASSERT_FALSE(secondLines.empty());
+    EXPECT_EQ(secondLines.back().rfind("end: the host ended the game: the game is over: GAME OVER", 0), 0u)
+        << secondLines.back();
+    EXPECT_NE(std::find(secondLines.begin(), secondLines.end(), "archived: rejoined"), secondLines.end());
+    EXPECT_EQ(test::readFile(second / "archived games" / "rejoined_game.txt"),
+              test::readFile(host / "archived games" / "rejoined_game.txt"));
     fs::remove_all(host.parent_path());
 }
 
