@@ -2,6 +2,7 @@
 #include "program/main.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <cstdio>
@@ -15,8 +16,19 @@
 #include "platform/qt/packed_picture.h"
 #include "platform/qt/qt_platform.h"
 #include "program/archive_commands.h"
+#include "program/network_serve.h"
 
 int main(int argc, char** argv) {
+    // A network game held for two guests, with no display.
+    if (argc > 1 && std::string(argv[1]) == "--serve") {
+        QCoreApplication app(argc, argv);
+        tc::qtnet::QtNetworkService network;
+        tc::setNetworkService(&network);
+        const int status = tc::serveCommand(std::vector<std::string>(argv + 1, argv + argc),
+                                            [](const std::string& line) { std::cout << line << std::endl; });
+        tc::setNetworkService(nullptr);
+        return status;
+    }
     // The archive's command-line options run before any window exists: no display is needed.
     {
         const int status = tc::runArchiveCommand(std::vector<std::string>(argv + 1, argv + argc),

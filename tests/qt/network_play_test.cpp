@@ -32,6 +32,7 @@
 #include "computer/computer.h"
 #include "program/main.h"
 #include "program/network_play.h"
+#include "program/network_serve.h"
 #include "script_source.h"
 #include "state/global.h"
 #include "support/test_support.h"
@@ -386,6 +387,84 @@ TEST(NetworkPlay, TheHostWaitsForAKilledGuestWhoJoinsAgain) {
     EXPECT_EQ(test::readFile(second / "archived games" / "rejoined_game.txt"),
               test::readFile(host / "archived games" / "rejoined_game.txt"));
     fs::remove_all(host.parent_path());
+}
+
+// "turfclash --serve": this program holds the game for two guests, driver processes that join
+// with the code and port it prints and play with their computers. The first to come plays RED,
+// the second YELLOW; the game is played to its end, archived at the server and sent to both
+// guests, who keep it byte for byte, and each is told the game is over.
+TEST(NetworkPlay, TheServerHoldsAGameForTwoGuests) {
+    qtnet::QtNetworkService service;
+    std::string why;
+    if (!service.available(why)) GTEST_SKIP() << why;
+    const fs::path server = freshDir("serve");
+    const fs::path guests[2] = {freshDir("serve-guest1"), freshDir("serve-guest2")};
+    const Global saved = GLOBAL;
+    const fs::path cwd = fs::current_path();
+    fs::current_path(server);
+    test::writeFile(server / "settings.txt", "Minimum Squares    3\nMaximum Squares    6\nMute Sound         T\n");
+    std::vector<std::string> said;
+    std::string code;
+    FILE* runs[2] = {nullptr, nullptr};
+    setNetworkService(&service);
+    const int status = serveCommand({"--serve", "--port", std::to_string(21000 + ::getpid() % 20000)},
+                                    [&](const std::string& line) {
+                                        said.push_back(line);
+                                        if (line.rfind("code: ", 0) == 0) code = line.substr(6);
+                                        if (line.rfind("port: ", 0) != 0) return;
+                                        for (int i = 0; i < 2; ++i) {
+                                            test::writeFile(guests[i] / "script.txt",
+                                                            "computer both club\nnetwork join 127.0.0.1 " +
+                                                                line.substr(6) + " " + code + "\n");
+                                            runs[i] = popen((driver(guests[i]) + " > out.txt").c_str(), "r");
+                                        }
+                                    });
+    setNetworkService(nullptr);
+    fs::current_path(cwd);
+    GLOBAL = saved;
+    for (FILE* r : runs)
+        if (r) EXPECT_EQ(WEXITSTATUS(pclose(r)), 0);
+    std::string all;
+    for (const std::string& l : said) all += l + "\n";
+    EXPECT_EQ(status, 0) << all;
+    EXPECT_EQ(code.size(), 8u) << all;
+    const auto saidOne = [&](const std::string& begins) {
+        return std::find_if(said.begin(), said.end(), [&](const std::string& l) { return l.rfind(begins, 0) == 0; });
+    };
+    EXPECT_NE(saidOne("RED joined from "), said.end()) << all;
+    EXPECT_NE(saidOne("YELLOW joined from "), said.end()) << all;
+    const auto archived = saidOne("archived: network game ");
+    ASSERT_NE(archived, said.end()) << all;
+    const std::string name = archived->substr(10);
+    std::set<std::string> sides;
+    for (const fs::path& guest : guests) {
+        const std::vector<std::string> lines = linesOf(test::readFile(guest / "out.txt"));
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& l : lines)
+            if (l.rfind("network: this program plays ", 0) == 0) sides.insert(l.substr(28));
+        EXPECT_EQ(lines.back().rfind("end: the host ended the game: the game is over: ", 0), 0u) << lines.back();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "archived: " + name), lines.end());
+        for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"}) {
+            const std::string kept = test::readFile(server / "archived games" / (name + suffix));
+            ASSERT_FALSE(kept.empty()) << suffix;
+            EXPECT_EQ(test::readFile(guest / "archived games" / (name + suffix)), kept) << suffix;
+        }
+    }
+    EXPECT_EQ(sides, (std::set<std::string>{"RED", "YELLOW"}));
+    fs::remove_all(server.parent_path());
+}
+
+// Wrong options are refused with the usage, before anything listens.
+TEST(NetworkPlay, TheServerRefusesWrongOptions) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--serve", "--port"}, {"--serve", "--port", "0"}, {"--serve", "--port", "70000"},
+             {"--serve", "--port", "12a"}, {"--serve", "now"}}) {
+        std::vector<std::string> said;
+        EXPECT_EQ(serveCommand(args, [&](const std::string& l) { said.push_back(l); }), 2);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("usage: turfclash --serve [--port P]", 0), 0u);
+    }
+    EXPECT_EQ(serveCommand({"--list"}, [](const std::string&) {}), -1);
 }
 
 }  // namespace

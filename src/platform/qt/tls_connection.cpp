@@ -17,9 +17,11 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <map>
+#include <vector>
 
 namespace tc::qtnet {
 
@@ -248,7 +250,13 @@ public:
             error = "a connection that is not encrypted";
             return nullptr;
         }
-        playing_ = s;
+        // Guests gone are forgotten; the one taken now plays.
+        playing_.erase(std::remove_if(playing_.begin(), playing_.end(),
+                                      [](const QPointer<QSslSocket>& p) {
+                                          return !p || p->state() != QAbstractSocket::ConnectedState;
+                                      }),
+                       playing_.end());
+        playing_.push_back(s);
         return std::make_unique<TlsConnection>(s);
     }
 
@@ -265,10 +273,12 @@ private:
         double since = 0;
     };
 
-    // Others are refused only while the guest who plays is still connected: a guest whose
+    // Others are refused only while every guest who plays is still connected: a guest whose
     // program was killed comes back on a new connection, which then waits to be accepted.
     void refuseIfBusy() {
-        if (busy_.empty() || !playing_ || playing_->state() != QAbstractSocket::ConnectedState) return;
+        if (busy_.empty() || playing_.empty()) return;
+        for (const QPointer<QSslSocket>& p : playing_)
+            if (!p || p->state() != QAbstractSocket::ConnectedState) return;
         while (server_.hasPendingConnections()) {
             QTcpSocket* s = server_.nextPendingConnection();
             QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -283,7 +293,7 @@ private:
     GuardedServer server_;
     std::map<std::string, Wrong> wrong_;
     std::string busy_;
-    QPointer<QSslSocket> playing_;
+    std::vector<QPointer<QSslSocket>> playing_;
 };
 
 }  // namespace
