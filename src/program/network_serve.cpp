@@ -174,7 +174,7 @@ int serveCommand(const std::vector<std::string>& args, const std::function<void(
         try {
             std::size_t used = 0;
             port = std::stoi(args[2], &used);
-            if (used != args[2].size() || port < 1 || port > 65535) port = -1;
+            if (used != args[2].size() || port < 0 || port > 65535) port = -1;
         } catch (const std::exception&) {
             port = -1;
         }
@@ -182,7 +182,7 @@ int serveCommand(const std::vector<std::string>& args, const std::function<void(
         port = -1;
     }
     if (port < 0) {
-        say("usage: turfclash --serve [--port P]   (P from 1 to 65535; the default is 47147)");
+        say("usage: turfclash --serve [--port P]   (P from 1 to 65535, 0 for any free port; the default is 47147)");
         return 2;
     }
     NetworkService* net = networkService();

@@ -407,7 +407,10 @@ TEST(NetworkPlay, TheServerHoldsAGameForTwoGuests) {
     std::string code;
     FILE* runs[2] = {nullptr, nullptr};
     setNetworkService(&service);
-    const int status = serveCommand({"--serve", "--port", std::to_string(21000 + ::getpid() % 20000)},
+    // Any free port; a guest that cannot join ends the wait soon, not in a quarter of an hour.
+    const double wait = serveGuestWaitSeconds;
+    serveGuestWaitSeconds = 30.0;
+    const int status = serveCommand({"--serve", "--port", "0"},
                                     [&](const std::string& line) {
                                         said.push_back(line);
                                         if (line.rfind("code: ", 0) == 0) code = line.substr(6);
@@ -419,6 +422,7 @@ TEST(NetworkPlay, TheServerHoldsAGameForTwoGuests) {
                                             runs[i] = popen((driver(guests[i]) + " > out.txt").c_str(), "r");
                                         }
                                     });
+    serveGuestWaitSeconds = wait;
     setNetworkService(nullptr);
     fs::current_path(cwd);
     GLOBAL = saved;
@@ -457,7 +461,7 @@ TEST(NetworkPlay, TheServerHoldsAGameForTwoGuests) {
 // Wrong options are refused with the usage, before anything listens.
 TEST(NetworkPlay, TheServerRefusesWrongOptions) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--serve", "--port"}, {"--serve", "--port", "0"}, {"--serve", "--port", "70000"},
+             {"--serve", "--port"}, {"--serve", "--port", "-1"}, {"--serve", "--port", "70000"},
              {"--serve", "--port", "12a"}, {"--serve", "now"}}) {
         std::vector<std::string> said;
         EXPECT_EQ(serveCommand(args, [&](const std::string& l) { said.push_back(l); }), 2);
