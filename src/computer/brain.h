@@ -41,7 +41,7 @@ std::string coachCall(const Global& v, const std::function<double()>& uniform);
 
 // The order in which a measuring stick tries the segments of a turn: at random (Random), or
 // the best of a one-ply score first (Greedy: the carrier runs for the goal line, blockers go
-// at the nearest opponents, defenders close on the likely carrier).
+// at the nearest opponents, defenders close on the likely carrier, a loose ball draws all).
 std::vector<Seg> baselineOrder(Style style, const Global& g, const std::vector<Seg>& segs,
                                const std::function<double()>& uniform);
 
