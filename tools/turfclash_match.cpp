@@ -15,6 +15,9 @@
 // the player named --red: its wins overall, as the first offense and as the first defense;
 // unfinished games; plays a game; each player's decision time and its play calls (runs by
 // Q, F, H, T, passes by zone, the largest share of one call).
+//
+// --max-turns N stops a game after N turns (1000) and counts it unfinished, so that a play
+// nobody ends cannot hang a run; --trace-caps names each game a cap stopped on stderr.
 #include <cstdlib>
 #include <iostream>
 #include <string>

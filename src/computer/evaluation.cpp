@@ -200,6 +200,10 @@ double evaluate(const Global& g, bool red) {
     } else {
         const double gain = yardsAt(g, g.manCol[carrier]);
         v += std::max(0.0, men);
+        // A play that drags on is the defense's to end: its worth to the offense grows with
+        // every turn past the eighth, so that the defense goes at a quarterback who will not
+        // throw rather than wait for the pass.
+        v += std::min(20.0, 0.5 * std::max(0, g.turnNo - 8));
         if (g.passPlay && !g.passThrown && carrier == offenseQB(g)) {
             // The quarterback still holds the ball: the pass to come, or the sack where he
             // stands.
@@ -207,8 +211,11 @@ double evaluate(const Global& g, bool red) {
             const double target = bestTarget(g, c, r);
             const double keep = std::clamp(carrierWorth(g, carrier) / 11.0 + 0.2, 0.0, 1.0);
             // A play going on is worth a little more to the offense than the sack that would
-            // end it here, so that the defense takes the sack when it can.
-            v += keep * std::max(target, -6.0) + (1 - keep) * gain + 1.0;
+            // end it here (the down spent), so that the defense takes the sack when it can
+            // and closes in on him even when his pass would come to nothing.
+            v += keep * std::max(target, -6.0) + (1 - keep) * (gain - DOWN) + 1.0;
+            // The rush: every square the defense closes on him counts, from afar as well.
+            v += 0.15 * pursuitRoom(g, carrier);
         } else {
             v += gain;
             if ((g.scrimLine + gain * dir - g.firstDownLine) * dir >= 0) v += 6.0;

@@ -138,6 +138,65 @@ TEST(ComputerEndsThePlay, TakesTheLooseBallOrTheTackleWithinReach) {
             }
 }
 
+TEST(ComputerDefense, KeepsTwoMenDeepOnEachSideOfTheMiddleWhateverTheFormation) {
+    // Interior linemen cannot turn back: a carrier past the line is stopped only by men who
+    // still stand between him and the goal. Lineups of the Pro offense at three lines of
+    // scrimmage; the defense's answer must leave a man 7 or more columns off the line in each
+    // half of the field (rows 1..8 and 8..15), wherever the receivers went.
+    for (int scrimLine : {20, 50, 70})
+        for (int seed = 1; seed <= 6; ++seed) {
+            test::freshGame();
+            Global& g = GLOBAL;
+            g.newDieRollTackle = true;
+            g.redOnOffense = g.redDefendsWest = g.offenseEastward = true;
+            g.scrimLine = scrimLine;
+            g.down = 1;
+            ALIGN_TO_SCRIMLINE(g);
+            BALLCARRIER_AREA(g.carrierAreaLeft, g.carrierAreaTop, g.carrierAreaRight, g.carrierAreaBottom);
+            SilentRules io(seed);
+            Brain offense(Style::Pro, 500 + seed), defense(Style::AllPro, 600 + seed);
+            for (int n = 0; n < 80 && !g.playActive; ++n) {
+                Brain& b = g.setDefense ? defense : offense;
+                const Choice c = nextIn(b, g);
+                ASSERT_TRUE(computer::applyChoice(g, io, c)) << c.text();
+            }
+            ASSERT_TRUE(g.playActive);
+            bool north = false, south = false;
+            for (int k = 1; k <= 11; ++k) {
+                const int m = defenseMan(g, k);
+                if (g.manCol[m] - g.scrimCol < 7) continue;
+                north |= g.manRow[m] <= 8;
+                south |= g.manRow[m] >= 8;
+            }
+            EXPECT_TRUE(north && south) << "line " << scrimLine << " seed " << seed;
+        }
+}
+
+TEST(ComputerDefense, TakesTheBackFurthestUpfieldForTheLikeliestCarrier) {
+    // RED attacks East from its 20 (scrimCol 6); the backs' columns after the offense's first
+    // turn, and the back the odds must favour.
+    struct Case {
+        const char* name;
+        int q, f, h, t;  // columns of the quarterback, fullback, halfback, tailback
+        int likeliest;   // position 8..11
+    };
+    const Case cases[] = {
+        {"all behind the line: the fast backs", 4, 3, 3, 2, 10},
+        {"the fullback through the line", 4, 8, 3, 3, 9},
+        {"the quarterback past the line", 7, 3, 4, 4, 8},
+        {"the tailback deepest", 4, 5, 5, 9, 11},
+    };
+    for (const Case& c : cases) {
+        SilentRules io(1);
+        Global g = playInMotion("Q", {{8, c.q, 8}, {9, c.f, 6}, {10, c.h, 10}, {11, c.t, 12}}, {{3, 12, 8}}, io);
+        int best = 0;
+        for (int k = 8; k <= 11; ++k)
+            if (best == 0 || computer::carrierOdds(g, offenseMan(g, k)) > computer::carrierOdds(g, offenseMan(g, best)))
+                best = k;
+        EXPECT_EQ(best, c.likeliest) << c.name;
+    }
+}
+
 TEST(ComputerEndsThePlay, AMatchStopsAGameAtItsTurnCapAndCountsItUnfinished) {
     match::Options o;
     o.red = Style::Club;
