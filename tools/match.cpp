@@ -89,9 +89,29 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
     r.plays = 1;
 
     int refusals = 0;
+    int turnsBefore = 0, lastTurn = 0;  // the turns of the plays over, the play's turn
+    auto capped = [&](const char* why) {
+        if (options.traceCaps)
+            std::fprintf(stderr,
+                         "%s: seed %llu, red %s, yellow %s, %s starts; play %d, turn %d, %s on "
+                         "offense, ball at %d %d, %s\n",
+                         why, static_cast<unsigned long long>(seed), computer::styleName(red),
+                         computer::styleName(yellow), redStarts ? "red" : "yellow", r.plays,
+                         g.turnNo, g.redOnOffense ? "red" : "yellow", g.ballCol, g.ballRow,
+                         g.looseBall ? "loose ball" : g.ballInAir ? "ball in the air" : "carried");
+    };
     for (long step = 0;; ++step) {
+        if (g.turnNo < lastTurn) turnsBefore += lastTurn;
+        lastTurn = g.turnNo;
+        r.turns = turnsBefore + g.turnNo;
         if (step == 200000) {
             r.endless = true;  // a play that goes on and on
+            capped("endless");
+            return r;
+        }
+        if (r.turns > options.maxTurns) {
+            r.turnCap = true;
+            capped("turn cap");
             return r;
         }
         if (g.gameOver) {
@@ -163,6 +183,7 @@ void add(Summary& s, const GameResult& r, bool swapped, bool redStarts) {
     if (r.winner == 2) ++s.yellowWins;
     if (r.winner == 0) ++s.unfinished;
     if (r.endless) ++s.endless;
+    if (r.turnCap) ++s.turnCap;
     if (r.stuck) ++s.stuck;
     if (r.stuck && r.finishable) ++s.stuckFinishable;
     if (r.refused) ++s.refused;
@@ -253,8 +274,9 @@ std::string pairedReport(const Options& o, const Summary& s) {
     out += buf;
     std::snprintf(buf, sizeof buf,
                   "unfinished %d (a turn no move sequence could end %d, a turn left unfinished that "
-                  "could be %d, refused %d, endless %d)\n",
-                  s.unfinished, s.stuck - s.stuckFinishable, s.stuckFinishable, s.refused, s.endless);
+                  "could be %d, refused %d, endless %d, over %d turns %d)\n",
+                  s.unfinished, s.stuck - s.stuckFinishable, s.stuckFinishable, s.refused, s.endless,
+                  o.maxTurns, s.turnCap);
     out += buf;
     const int longest = s.plays.empty() ? 0 : *std::max_element(s.plays.begin(), s.plays.end());
     std::snprintf(buf, sizeof buf, "plays a game: median %d, longest %d\n", median(s.plays), longest);
@@ -284,10 +306,10 @@ std::string report(const Options& o, const Summary& s) {
     out += buf;
     std::snprintf(buf, sizeof buf,
                   "red wins %d, losses %d, unfinished %d (a turn no move sequence could end %d, a "
-                  "turn left unfinished that could be %d, refused %d, endless %d); red wins %.1f%% "
-                  "of finished games\n",
+                  "turn left unfinished that could be %d, refused %d, endless %d, over %d turns %d); "
+                  "red wins %.1f%% of finished games\n",
                   s.redWins, s.yellowWins, s.unfinished, s.stuck - s.stuckFinishable,
-                  s.stuckFinishable, s.refused, s.endless,
+                  s.stuckFinishable, s.refused, s.endless, o.maxTurns, s.turnCap,
                   finished ? 100.0 * s.redWins / finished : 0.0);
     out += buf;
     const int longest = s.plays.empty() ? 0 : *std::max_element(s.plays.begin(), s.plays.end());

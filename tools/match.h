@@ -30,6 +30,8 @@ struct GameResult {
     bool refused = false;    // the rules refused an action of a player (a fault)
     bool playCap = false;    // stopped after the most plays a game may take
     bool endless = false;    // stopped after 200,000 actions without a score
+    bool turnCap = false;    // stopped after the most turns a game may take
+    int turns = 0;           // turns of the game's plays (the turns a play passed included)
     // The play calls each side (0 RED, 1 YELLOW) made as the offense, by callIndex.
     std::array<std::array<int, CALLS>, 2> calls{};
     // Each side's decision time per action (processor seconds), whatever its style.
@@ -42,6 +44,11 @@ struct Options {
     int games = 400;
     std::uint64_t seed = 1;
     int maxPlays = 400;      // a game longer than this counts as unfinished
+    // A game of more turns than this counts as unfinished (a play nobody ends would otherwise
+    // run on; a game's turns are usually below a hundred).
+    int maxTurns = 1000;
+    // Prints a line for every game stopped by a cap: the seed, the players and the play.
+    bool traceCaps = false;
     int minSquares = 3, maxSquares = 6;
     // Each seed played twice, the players swapped between RED and YELLOW, RED starting on
     // offense both times: each player meets the same situation once as the first offense and
@@ -65,6 +72,7 @@ struct Summary {
     int games = 0, redWins = 0, yellowWins = 0, unfinished = 0, stuck = 0, refused = 0;
     int stuckFinishable = 0;  // stuck games where the turn could have been finished
     int endless = 0;
+    int turnCap = 0;          // games stopped by maxTurns
     std::vector<int> plays;   // per finished game
     std::vector<double> times;
     // By player (0 the one named --red, 1 the one named --yellow), whichever colour it played:

@@ -15,6 +15,9 @@
 // the player named --red: its wins overall, as the first offense and as the first defense;
 // unfinished games; plays a game; each player's decision time and its play calls (runs by
 // Q, F, H, T, passes by zone, the largest share of one call).
+//
+// --max-turns N stops a game after N turns (1000) and counts it unfinished, so that a play
+// nobody ends cannot hang a run; --trace-caps names each game a cap stopped on stderr.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -45,15 +48,21 @@ int main(int argc, char** argv) {
             o.paired = true;
         } else if (a == "--calls") {
             o.callMix = true;
+        } else if (a == "--max-turns" && hasValue) {
+            o.maxTurns = std::atoi(argv[++i]);
+        } else if (a == "--trace-caps") {
+            o.traceCaps = true;
         } else {
             std::cerr << "usage: turfclash-match --red PLAYER --yellow PLAYER [--games N] [--seed S]\n"
-                         "                       [--paired] [--calls]\n"
+                         "                       [--paired] [--calls] [--max-turns N] [--trace-caps]\n"
                          "  PLAYER: computer:allpro, computer:pro, computer:club (or allpro, pro, club),\n"
                          "          random, greedy or sampler\n"
                          "  --paired: each seed twice, the players swapped between RED and YELLOW\n"
                          "            (N games are N/2 seeds); wins as first offense and defense,\n"
                          "            each player's decision time and play calls\n"
-                         "  --calls:  the play calls of each side (always shown with --paired)\n";
+                         "  --calls:  the play calls of each side (always shown with --paired)\n"
+                         "  --max-turns N: a game of more turns counts as unfinished (1000)\n"
+                         "  --trace-caps: a line on stderr for each game a cap stopped\n";
             return 2;
         }
     }

@@ -10,12 +10,19 @@ namespace tc::computer {
 namespace {
 
 // A one-ply score of a segment for the greedy measuring stick: the carrier runs for the goal
-// line, blockers go at the nearest defenders, defenders close on the likely carrier.
+// line, blockers go at the nearest defenders, defenders close on the likely carrier, and a
+// loose ball draws every man.
 double greedyScore(const Global& g, const Seg& s) {
     const int m = s.man;
     const int dir = attacksEast(g, m) ? 1 : -1;
     const int carrier = g.manWithBall;
     if (carrier == m) return 100.0 + (s.col - g.manCol[m]) * dir * 10.0;
+    if (g.looseBall) {
+        // Whoever may, falls on the ball: else nobody ends the play.
+        if (s.col == g.ballCol && s.row == g.ballRow) return 300.0;
+        return (manhattan(g.manCol[m], g.manRow[m], g.ballCol, g.ballRow) -
+                manhattan(s.col, s.row, g.ballCol, g.ballRow)) * 5.0;
+    }
     const int there = manOn(g, s.col, s.row);
     if (isOffense(g, m) == (carrier != 0 && isOffense(g, carrier))) {
         // The side with the ball: block the nearest opponent, or move toward him.

@@ -2,6 +2,7 @@
 
 #include "computer/lineup.h"
 #include "rules/rules_io.h"
+#include "state/men.h"
 
 namespace tc::computer {
 
@@ -21,7 +22,20 @@ Choice Brain::next(const SideView& view) {
     std::mt19937_64 probe(0);
     const Global a = view.world(guessCall(view, probe));
     carrierGuessed_ = !view.offense() && a.runPlay && !a.carrierRevealed && a.playActive;
-    const Global world = view.world(guessCall(view, rng_));
+    CallGuess guess = guessCall(view, rng_);
+    if (carrierGuessed_ && (style_ == Style::Pro || style_ == Style::AllPro)) {
+        // The turn is planned against the likeliest carrier, so that a tackle of him is among
+        // the turns tried again in the other worlds (with the other backs carrying).
+        double best = -1;
+        for (int k = 8; k <= 11; ++k) {
+            const int m = offenseMan(a, k);
+            if (inPlay(a, m) && carrierOdds(a, m) > best) {
+                best = carrierOdds(a, m);
+                guess.carrier = m;
+            }
+        }
+    }
+    const Global world = view.world(guess);
     return decide(view, world, red);
 }
 

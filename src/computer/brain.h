@@ -24,8 +24,11 @@ namespace tc::computer {
 
 // The defense's guess of what its view hides of the call, drawn from rng and the view's public
 // parts alone: a pass (45 %) to a zone just beyond the line, or a run by a back who may carry
-// (the fast backs likelier). Nothing is drawn when nothing is hidden.
+// (the fast backs and the backs furthest upfield likelier). Nothing is drawn when nothing is hidden.
 CallGuess guessCall(const SideView& v, std::mt19937_64& rng);
+// The odds (a weight) that the offense's back `man` carries a run whose carrier is hidden,
+// from what both sides see: his position and how far the play has brought him toward the goal.
+double carrierOdds(const Global& g, int man);
 
 // A call the offense may make ("Q", "F", "H", "T" or a zone "1".."12") and its rough worth:
 // runs by every back who may carry, passes to the zones beyond the line, worth more where the
@@ -41,7 +44,7 @@ std::string coachCall(const Global& v, const std::function<double()>& uniform);
 
 // The order in which a measuring stick tries the segments of a turn: at random (Random), or
 // the best of a one-ply score first (Greedy: the carrier runs for the goal line, blockers go
-// at the nearest opponents, defenders close on the likely carrier).
+// at the nearest opponents, defenders close on the likely carrier, a loose ball draws all).
 std::vector<Seg> baselineOrder(Style style, const Global& g, const std::vector<Seg>& segs,
                                const std::function<double()>& uniform);
 

@@ -35,10 +35,23 @@ bool eligibleReceiver(const Global& g, int man) {
 namespace {
 
 constexpr double TURNOVER = 40.0;
+constexpr double DOWN = 4.0;  // a down spent without the line to gain
 constexpr double GAME_WON = 500.0;
 
 // Yards from the line of scrimmage toward the offense's goal for a column.
 int yardsAt(const Global& g, int col) { return 2 * (col - g.scrimCol) * (g.offenseEastward ? 1 : -1); }
+
+// The worth for the offense of a play ended with the offense holding the ball `yards` beyond
+// the line (reached: not an incomplete pass). The down is spent: short of the line to gain it
+// costs what an incomplete pass does beyond its yards, and on fourth down the ball goes over
+// there. (Left uncounted, a sack cost no more than a throw into the ground, and the defense
+// would let a quarterback hold the ball for ever.)
+double downWorth(const Global& g, int yards, bool reached) {
+    const int dir = g.offenseEastward ? 1 : -1;
+    if (reached && (g.scrimLine + yards * dir - g.firstDownLine) * dir >= 0) return yards + 6.0;
+    if (g.down >= 4) return -TURNOVER + 0.5 * yards;
+    return yards - DOWN;
+}
 
 }  // namespace
 
@@ -52,7 +65,10 @@ void passChances(const Global& g, int col, int row, bool offenseStillMoves, bool
     for (int i = 1; i <= MEN; ++i) {
         if (!inPlay(g, i)) continue;
         if (isOffense(g, i)) {
-            if (offenseStillMoves && (eligibleReceiver(g, i) || positionOf(i) == 8))
+            // The quarterback of a pass play stays behind the line: he catches nothing
+            // beyond it.
+            const bool qbMayGo = positionOf(i) == 8 && yardsAt(g, col) <= 0;
+            if (offenseStillMoves && (eligibleReceiver(g, i) || qbMayGo))
                 pO = std::max(pO, reach(g, i, col, row));
         } else if (defenseStillMoves) {
             pD = std::max(pD, reach(g, i, col, row));
@@ -64,8 +80,8 @@ void passChances(const Global& g, int col, int row, bool offenseStillMoves, bool
 double passWorth(const Global& g, int col, double pO, double pD) {
     const double y = yardsAt(g, col) + 8.0;
     const double both = pO * pD;
-    return pO * (1 - pD) * y + both * (0.25 * y - 0.25 * TURNOVER - 0.5 * 4.0) +
-           (1 - pO) * pD * -TURNOVER + (1 - pO) * (1 - pD) * -4.0;
+    return pO * (1 - pD) * y + both * (0.25 * y - 0.25 * TURNOVER - 0.5 * DOWN) +
+           (1 - pO) * pD * -TURNOVER + (1 - pO) * (1 - pD) * -DOWN;
 }
 
 // The best square to throw to now, and its worth.
@@ -109,8 +125,10 @@ double carrierWorth(const Global& g, int carrier) {
         keep *= 1.0 - 0.85 * reach(g, i, col, row);
         if ((g.manCol[i] - col) * dir >= 0 && std::abs(g.manRow[i] - row) <= 4) ++ahead;
     }
+    // Never below nothing: a carrier still up is worth at least his tackle where he stands,
+    // or the defense would rather leave him be than bring him down.
     const double runOn = 3.0 + 2.0 * std::max(0, 4 - ahead);
-    return keep * runOn - (1 - keep) * 2.0;
+    return keep * runOn;
 }
 
 
@@ -137,21 +155,21 @@ double evaluate(const Global& g, bool red) {
     if (g.playOver) {
         if (g.turnover) {
             v = -TURNOVER;
-        } else if (g.incompletePass) {
-            v = -4.0;
         } else {
             const int dir = g.offenseEastward ? 1 : -1;
-            v = (g.ballSpot - g.scrimLine) * dir;
-            if ((g.ballSpot - g.firstDownLine) * dir >= 0) v += 6.0;
+            v = downWorth(g, g.incompletePass ? 0 : (g.ballSpot - g.scrimLine) * dir, !g.incompletePass);
         }
         return sign * v;
     }
     const int dir = g.offenseEastward ? 1 : -1;
-    // Men on the field: each man in the play is worth a little to his side.
+    // Men on the field: each man in the play is worth a little to his side, counted from the
+    // eleven each side snaps with and only where the offense is ahead in them, so that a play
+    // going on is never worth more to the defense than the same ground with the play over:
+    // else it would rather leave the carrier be than tackle him.
     int offMen = 0, defMen = 0;
     for (int i = 1; i <= MEN; ++i)
         if (inPlay(g, i)) (isOffense(g, i) ? offMen : defMen) += 1;
-    v += 0.6 * offMen - 0.9 * defMen;
+    const double men = 0.6 * (offMen - 11) - 0.9 * (defMen - 11);
 
     const int carrier = g.manWithBall;
     if (g.ballInAir) {
@@ -170,27 +188,41 @@ double evaluate(const Global& g, bool red) {
             const int d = manhattan(g.manCol[i], g.manRow[i], g.ballCol, g.ballRow);
             (isOffense(g, i) ? dOff : dDef) = std::min(isOffense(g, i) ? dOff : dDef, d);
         }
-        // Each side wants a man on it: the nearer, the better.
-        v += 3.0 * (std::min(dDef, 12) - std::min(dOff, 12)) - 10.0;
+        // Each side wants a man on it: the nearer, the likelier it gets it. The play ends
+        // there, so the worth lies between the two recoveries: the offense's at the spot, the
+        // defense's a turnover (else a side would rather leave the ball lying than take it).
+        const double p = std::clamp(0.5 + 0.12 * (std::min(dDef, 12) - std::min(dOff, 12)), 0.03, 0.97);
+        v += p * downWorth(g, yardsAt(g, g.ballCol), true) - (1 - p) * TURNOVER;
     } else if (!isOffense(g, carrier)) {
         // An interception return: the defense runs the other way.
         v += -TURNOVER - 2.0 * (g.manCol[carrier] - g.scrimCol) * -dir * 0.5 -
              carrierWorth(g, carrier);
     } else {
         const double gain = yardsAt(g, g.manCol[carrier]);
-        v += gain;
-        if ((g.scrimLine + gain * dir - g.firstDownLine) * dir >= 0) v += 3.0;
+        v += std::max(0.0, men);
+        // A play that drags on is the defense's to end: its worth to the offense grows with
+        // every turn past the eighth, so that the defense goes at a quarterback who will not
+        // throw rather than wait for the pass.
+        v += std::min(20.0, 0.5 * std::max(0, g.turnNo - 8));
         if (g.passPlay && !g.passThrown && carrier == offenseQB(g)) {
-            // The quarterback still holds the ball: the pass to come, or the sack.
+            // The quarterback still holds the ball: the pass to come, or the sack where he
+            // stands.
             int c, r;
             const double target = bestTarget(g, c, r);
             const double keep = std::clamp(carrierWorth(g, carrier) / 11.0 + 0.2, 0.0, 1.0);
-            v += keep * std::max(target, -6.0) + (1 - keep) * -3.0;
+            // A play going on is worth a little more to the offense than the sack that would
+            // end it here (the down spent), so that the defense takes the sack when it can
+            // and closes in on him even when his pass would come to nothing.
+            v += keep * std::max(target, -6.0) + (1 - keep) * (gain - DOWN) + 1.0;
+            // The rush: every square the defense closes on him counts, from afar as well.
+            v += 0.15 * pursuitRoom(g, carrier);
         } else {
+            v += gain;
+            if ((g.scrimLine + gain * dir - g.firstDownLine) * dir >= 0) v += 6.0;
             // A long play wears the carrier's safety down: ground made counts, so that no
             // carrier dances on the spot turn after turn.
             const double wear = std::max(0.0, 1.0 - std::max(0, g.turnNo - 12) / 12.0);
-            v += wear * carrierWorth(g, carrier) + (1 - wear) * 0.5 * gain;
+            v += wear * carrierWorth(g, carrier) + (1 - wear) * std::max(0.0, 0.5 * gain + 5.0);
             // The pursuit: the defense gains by every square its nearest men close on him,
             // in a long play as much as in a short one.
             v += 0.15 * pursuitRoom(g, carrier);

@@ -65,6 +65,9 @@ LineupSteps offenseLineup(const Global& g, const std::function<double()>& unifor
     return placementClicks(g, moves);
 }
 
+// The deep men of the defense: columns ahead of the line and rows.
+const std::vector<std::pair<int, int>> DEEP = {{8, 5}, {8, 11}};
+
 LineupSteps defenseLineup(const Global& g) {
     const int s = g.offenseEastward ? 1 : -1;
     const int L = g.scrimCol;
@@ -144,19 +147,22 @@ LineupSteps defenseLineup(const Global& g) {
         const auto [c, r] = nearFree(tc, rr, m);
         if (c != 0) place(m, c, r);
     }
-    // A man stays deep in the middle, between the ball and the goal.
-    bool deep = false;
-    for (int k = 1; k <= 11; ++k) {
-        const int m = defenseMan(g, k);
-        if (inPlay(g, m) && depthOf(col[m]) >= 4 && std::abs(row[m] - 8) <= 3) deep = true;
-    }
-    if (!deep && !free.empty()) {
+    // Men stay deep, between the ball and the goal: a carrier who breaks past the line has
+    // someone in front of him still (the linemen cannot turn back to chase him).
+    for (const auto& [depth, r0] : DEEP) {
+        bool deep = false;
+        for (int k = 1; k <= 11; ++k) {
+            const int m = defenseMan(g, k);
+            if (inPlay(g, m) && depthOf(col[m]) >= depth - 1 && std::abs(row[m] - r0) <= 2) deep = true;
+        }
+        if (deep || free.empty()) continue;
         auto best = free.begin();
         for (auto it = free.begin(); it != free.end(); ++it)
-            if (manhattan(col[*it], row[*it], colAt(5), 8) < manhattan(col[*best], row[*best], colAt(5), 8))
+            if (manhattan(col[*it], row[*it], colAt(depth), r0) < manhattan(col[*best], row[*best], colAt(depth), r0))
                 best = it;
         const int m = *best;
-        const auto [c, r] = nearFree(colAt(5), 8, m);
+        free.erase(best);
+        const auto [c, r] = nearFree(colAt(depth), r0, m);
         if (c != 0) place(m, c, r);
     }
     return placementClicks(g, moves);

@@ -36,7 +36,7 @@ const std::vector<Formation>& formations();
 LineupSteps offenseLineup(const Global& g, const std::function<double()>& uniform);
 
 // The defense's lineup in g (its lineup phase), from the positions alone: every receiver
-// split away from the line gets a defender in front of him, and a man stays deep between the
+// split away from the line gets a defender in front of him, and two men stay deep between the
 // ball and the goal.
 LineupSteps defenseLineup(const Global& g);
 

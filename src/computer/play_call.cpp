@@ -10,6 +10,17 @@
 
 namespace tc::computer {
 
+double carrierOdds(const Global& g, int man) {
+    // The fast backs carry more often than the quarterback and the fullback; once the play
+    // is under way the back who has gone furthest toward the goal most likely has the ball
+    // (blockers go forward too, so the others keep a share).
+    const int dir = g.offenseEastward ? 1 : -1;
+    const double base = positionOf(man) >= 10 ? 3.0 : 1.0;
+    if (!g.playActive) return base;
+    const int depth = std::clamp((g.manCol[man] - g.scrimCol) * dir, -4, 8);
+    return base * std::exp(0.5 * depth);
+}
+
 CallGuess guessCall(const SideView& v, std::mt19937_64& rng) {
     CallGuess guess;
     if (!v.callHidden()) return guess;
@@ -50,13 +61,12 @@ CallGuess guessCall(const SideView& v, std::mt19937_64& rng) {
     std::vector<int> backs;
     for (int k = 8; k <= 11; ++k)
         if (inPlay(g, offenseMan(g, k))) backs.push_back(offenseMan(g, k));
-    // The fast backs carry more often than the quarterback and the fullback.
     double total = 0;
-    for (int m : backs) total += positionOf(m) >= 10 ? 3.0 : 1.0;
+    for (int m : backs) total += carrierOdds(g, m);
     double r = unit() * total;
     guess.carrier = backs.empty() ? qb : backs.back();
     for (int m : backs) {
-        r -= positionOf(m) >= 10 ? 3.0 : 1.0;
+        r -= carrierOdds(g, m);
         if (r <= 0) {
             guess.carrier = m;
             break;

@@ -68,7 +68,7 @@ double Brain::score(const Global& s, bool red) const {
     for (int k = 8; k <= 11; ++k) {
         const int m = offenseMan(s, k);
         if (!inPlay(s, m)) continue;
-        const double w = k >= 10 ? 3.0 : 1.0;
+        const double w = carrierOdds(s, m);
         Global t = s;
         t.manWithBall = m;
         t.ballCol = s.manCol[m];

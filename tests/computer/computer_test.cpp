@@ -346,7 +346,7 @@ bool has(const std::vector<std::string>& list, const std::string& s) {
 TEST(ComputerGames, AGameOfTheComputerAgainstItselfRunsByItselfAndHoldsEachResult) {
     test::TempDir dir;
     writeSettings("Computer", "Computer", "Club", "0.40");
-    computer::seedComputer(5);
+    computer::seedComputer(6);
     headless::HeadlessPlatform platform;
     platform.canvas().recording = false;
     platform.seed(7);
@@ -373,7 +373,8 @@ TEST(ComputerGames, AGameOfTheComputerAgainstItselfRunsByItselfAndHoldsEachResul
                 EXPECT_TRUE(b == "RULES" || b == "Men" || b == "EXIT") << b << " left pressable";
         }
     }
-    EXPECT_GE(results, 3);  // the toss, a play's end, the game's end
+    // The toss, a play's end, the game's end (the seed is one whose game takes two plays).
+    EXPECT_GE(results, 3);
     EXPECT_GT(others, 10);
 }
 

@@ -76,8 +76,14 @@ std::vector<Global> defensePositions(int games, std::uint64_t firstSeed) {
             out.push_back(g);
         }
     };
-    for (int i = 0; i < games; ++i)
-        match::playGame(Style::Club, Style::Club, firstSeed + i, i % 2 == 0, o, nullptr);
+    // Two games in three against a defense that plays at random: a defense that rushes the
+    // quarterback leaves few turns in which he still holds the ball with his zone hidden.
+    for (int i = 0; i < games; ++i) {
+        const bool redStarts = i % 2 == 0;
+        const Style firstDefense = i % 3 != 0 ? Style::Random : Style::Club;
+        match::playGame(redStarts ? Style::Club : firstDefense, redStarts ? firstDefense : Style::Club,
+                        firstSeed + i, redStarts, o, nullptr);
+    }
     return out;
 }
 
@@ -133,9 +139,9 @@ std::vector<std::pair<std::string, Global>> consistentCalls(const Global& g) {
     return out;
 }
 
-// The positions of 200 games, found once.
+// The positions of 300 games, found once.
 const std::vector<Global>& positions() {
-    static const std::vector<Global> found = defensePositions(200, 500);
+    static const std::vector<Global> found = defensePositions(300, 500);
     return found;
 }
 
