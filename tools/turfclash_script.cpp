@@ -41,13 +41,6 @@ struct GuestEnded {
 
 const char* sideName(int side) { return side == 1 ? "RED" : "YELLOW"; }
 
-// A text cut to what one event line carries, never inside a character.
-std::string fitted(std::string text) {
-    if (text.size() <= net::MAX_TEXT) return text;
-    std::size_t n = net::MAX_TEXT;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
 
 // The guest's side at the host: waits for the guest when the game first needs that side, then
 // plays it through a RemotePlayer. The lines the host's screen showed before are kept for the
@@ -90,9 +83,9 @@ public:
     // A line the host's screen shows, for the guest's.
     void tell(const std::string& text) {
         if (remote_)
-            remote_->tell(fitted(text));
+            remote_->tell(text);
         else if (!failed_ && early_.size() < 1000)
-            early_.push_back(fitted(text));
+            early_.push_back(text);
     }
     // True once after the guest's choice was taken (its transcript line is a remote one).
     bool tookAction() {

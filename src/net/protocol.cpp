@@ -167,7 +167,7 @@ Read readMessage(std::string_view bytes) {
         r.i8(m.file, 0, RECORD_FILES - 1, "the file");
         r.i32(size, 0, static_cast<int>(MAX_RECORD_FILE), "the file's size");
         r.i32(offset, 0, static_cast<int>(MAX_RECORD_FILE), "the piece's place");
-        r.name(m.name, MAX_NAME);
+        r.str(m.name, MAX_NAME);
         r.rest(m.piece);
         m.size = static_cast<std::uint32_t>(size);
         m.offset = static_cast<std::uint32_t>(offset);

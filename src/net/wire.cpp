@@ -1,5 +1,7 @@
 #include "net/wire.h"
 
+#include "records/game_files.h"
+
 namespace tc::net {
 
 void WireWriter::i32(std::int32_t x) {
@@ -8,7 +10,10 @@ void WireWriter::i32(std::int32_t x) {
 }
 
 void WireWriter::str(const std::string& s) {
-    const std::size_t n = s.size() < MAX_TEXT ? s.size() : MAX_TEXT;
+    std::size_t n = s.size() < MAX_TEXT ? s.size() : MAX_TEXT;
+    // Cut on a whole character, never inside one.
+    if (n < s.size())
+        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
     u8(static_cast<std::uint8_t>(n));
     out_.append(s, 0, n);
 }
@@ -63,32 +68,19 @@ void WireReader::str(std::string& s, std::size_t max) {
         return;
     }
     if (!take(static_cast<std::size_t>(n))) return;
-    const std::string_view t = in_.substr(at_, static_cast<std::size_t>(n));
+    const std::string t(in_.substr(at_, static_cast<std::size_t>(n)));
+    // Text as the screens show it (names and lines may hold any letter): UTF-8 without control
+    // characters.
     for (char c : t)
-        if (c < ' ' || c > '~') {
+        if (static_cast<unsigned char>(c) < ' ' || c == 0x7f) {
             fail("a text with a character that is not printable");
             return;
         }
-    s.assign(t);
-    at_ += static_cast<std::size_t>(n);
-}
-
-void WireReader::name(std::string& s, std::size_t max) {
-    int n = 0;
-    i8(n, 0, 255, "a name's length");
-    if (!ok()) return;
-    if (static_cast<std::size_t>(n) > max) {
-        fail("a name longer than " + std::to_string(max) + " bytes");
+    if (!validUtf8(t)) {
+        fail("a text that is not UTF-8");
         return;
     }
-    if (!take(static_cast<std::size_t>(n))) return;
-    const std::string_view t = in_.substr(at_, static_cast<std::size_t>(n));
-    for (char c : t)
-        if (static_cast<unsigned char>(c) < ' ' || c == 0x7f) {
-            fail("a name with a control character");
-            return;
-        }
-    s.assign(t);
+    s = t;
     at_ += static_cast<std::size_t>(n);
 }
 

@@ -16,7 +16,7 @@ class WireWriter {
 public:
     void u8(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
     void i32(std::int32_t x);
-    void str(const std::string& s);  // cut at MAX_TEXT bytes
+    void str(const std::string& s);  // cut at MAX_TEXT bytes, on a whole character
     void raw(const std::string& s) { out_ += s; }
     const std::string& bytes() const { return out_; }
 
@@ -30,10 +30,8 @@ public:
     void i8(int& x, int lo, int hi, const char* what = "a field");
     void i32(int& x, int lo, int hi, const char* what = "a field");
     void boolean(bool& b);
-    // A text of printable characters (space to '~'), at most max bytes.
+    // A text of at most max bytes: UTF-8 without control characters.
     void str(std::string& s, std::size_t max);
-    // A game's name: UTF-8 text without control characters, at most max bytes.
-    void name(std::string& s, std::size_t max);
     // Everything left: the last field of a message.
     void rest(std::string& s);
     // Nothing may follow the last field.

@@ -228,25 +228,35 @@ bool archiveFiles(const std::string& name, std::string& failure) {
     return runArchiveOperation(saveSteps(name), failure);
 }
 
+}  // namespace
+
+Window archiveGameWindow(const std::string& opening, std::string& field, std::function<bool()> save) {
+    Global& g = GLOBAL;
+    Window w;
+    w.caption = " Archive Game ?";
+    w.width = 476;
+    w.height = 200;
+    w.background = g.colourZoneShade;
+    Items items;
+    items.font("verdana", 1.2).centre();
+    items.text(opening).newLine().centre();
+    items.text("enter a name for the game (40 characters max).").newLine(2);
+    items.text("Name: ").textField(&field, 31, false, 40).selectAll().newLine(2);
+    items.centre().font("").tab(2).button("SAVE", std::move(save)).asDefault();
+    items.rightJustify().button("Exit Without Saving", nullptr, &g.colourZoneShade);
+    w.items = std::move(items.items);
+    return w;
+}
+
+namespace {
+
 void archiveDialog() {
     Global& g = GLOBAL;
     for (;;) {
         g.keepGameRequested = false;
         std::string field = rtrim(g.gameName);
-        Window w;
-        w.caption = " Archive Game ?";
-        w.width = 476;
-        w.height = 200;
-        w.background = g.colourZoneShade;
-        Items items;
-        items.font("verdana", 1.2).centre();
-        items.text("If you want to archive this game for future replay,").newLine().centre();
-        items.text("enter a name for the game (40 characters max).").newLine(2);
-        items.text("Name: ").textField(&field, 31, false, 40).selectAll().newLine(2);
-        items.centre().font("").tab(2).button("SAVE", CB_KEEPGAME).asDefault();
-        items.rightJustify().button("Exit Without Saving", nullptr, &g.colourZoneShade);
-        w.items = std::move(items.items);
-        platform().showModal(w);
+        platform().showModal(
+            archiveGameWindow("If you want to archive this game for future replay,", field, CB_KEEPGAME));
         // Names are cut on whole characters, never inside one.
         const std::string name = rtrim(cutName(field, 40));
         g.gameName = paddedName(name);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace tc {
 
 // Called at every end of a play (before possession, downs and the line move on) and when a
@@ -30,6 +32,9 @@ struct GameEnd {
     bool archived = false;
 };
 const GameEnd& lastGameEnd();
+// The " Archive Game ?" window: its opening line, then the name's field (40 characters at
+// most), SAVE (runs save) and "Exit Without Saving".
+Window archiveGameWindow(const std::string& opening, std::string& field, std::function<bool()> save);
 // While not blank, a live game that ends goes into the archive under this name at once, with
 // no archive dialog (a match's game); blank: the dialog as ever.
 void setMatchGameName(const std::string& name);

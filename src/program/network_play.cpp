@@ -44,12 +44,6 @@ double now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string fitted(std::string text) {
-    if (text.size() <= net::MAX_TEXT) return text;
-    std::size_t n = net::MAX_TEXT;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
 
 std::string trimmed(const std::string& s) {
     const std::size_t a = s.find_first_not_of(' ');
@@ -169,7 +163,7 @@ public:
     std::string name() const override { return "remote"; }
     void refuse(const std::string& why) { remote_.refuse(why); }
     void tell(const std::string& text) {
-        if (remote_.gone().empty()) remote_.tell(fitted(text));
+        if (remote_.gone().empty()) remote_.tell(text);
     }
     bool gone() const { return !remote_.gone().empty(); }
     void leave(const std::string& why) { remote_.leave(why); }
@@ -673,20 +667,8 @@ void keepReceivedGame(const net::ReceivedGame& game) {
     std::string field = safeGameName(game.name) ? game.name : "";
     for (;;) {
         bool keep = false;
-        Window w;
-        w.caption = " Archive Game ?";
-        w.width = 476;
-        w.height = 200;
-        w.background = GLOBAL.colourZoneShade;
-        Items items;
-        items.font("verdana", 1.2).centre();
-        items.text("The host archived this game. To keep it here too,").newLine().centre();
-        items.text("enter a name for the game (40 characters max).").newLine(2);
-        items.text("Name: ").textField(&field, 31, false, 40).selectAll().newLine(2);
-        items.centre().font("").tab(2).button("SAVE", [&keep] { return keep = true; }).asDefault();
-        items.rightJustify().button("Exit Without Saving", nullptr, &GLOBAL.colourZoneShade);
-        w.items = std::move(items.items);
-        platform().showModal(w);
+        platform().showModal(archiveGameWindow("The host archived this game. To keep it here too,", field,
+                                               [&keep] { return keep = true; }));
         if (!keep) return;
         const std::string name = rtrim(cutName(field, 40));
         if (name.empty() || !safeGameName(name)) {

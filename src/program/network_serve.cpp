@@ -11,7 +11,6 @@
 #include "display/metrics.h"
 #include "net/protocol.h"
 #include "net/session.h"
-#include "net/wire.h"
 #include "platform/connection.h"
 #include "platform/installed.h"
 #include "platform/network.h"
@@ -38,13 +37,6 @@ double now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A text cut to what one event line carries, never inside a character.
-std::string fitted(std::string text) {
-    if (text.size() <= net::MAX_TEXT) return text;
-    std::size_t n = net::MAX_TEXT;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
 
 // The server's desk, where nobody sits: every window is answered at once as its default button
 // would answer it (the archive's with the game's name); the banners and the windows are told
@@ -61,8 +53,8 @@ public:
     void showModal(const Window& w) override {
         SilentPlatform::showModal(w);
         const int acting = computer::sideToAct(GLOBAL);
-        tell_(fitted(windows.back().caption), acting);
-        for (const std::string& l : windows.back().lines) tell_(fitted(l), acting);
+        tell_(windows.back().caption, acting);
+        for (const std::string& l : windows.back().lines) tell_(l, acting);
         const bool archive = w.caption == " Archive Game ?";
         const Item* press = nullptr;
         for (const Item& i : w.items) {
@@ -73,7 +65,7 @@ public:
         if (press && press->callback) press->callback();
     }
     void trace(const std::string& kind, const std::string& text) override {
-        if (kind == "banner") tell_(fitted(text), 0);
+        if (kind == "banner") tell_(text, 0);
     }
     double uniform() override {
         const double u = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);

@@ -133,7 +133,8 @@ TEST(Protocol, BadMessagesAreRefusedWithAReason) {
         {"record piece beyond its file", patched(piece, sizeAt, 2), "beyond"},
         {"record piece placed beyond", patched(piece, offsetAt, 1), "beyond"},
         {"record without a name", net::records("", net::RecordFile::Game, "abc")[0], "name"},
-        {"record name with a control character", patched(piece, nameAt, '\n'), "control"},
+        {"record name with a control character", patched(piece, nameAt, '\n'), "printable"},
+        {"text not UTF-8", net::event("Run \xc3("), "UTF-8"},
         {"record name longer than its message", patched(piece, nameAt - 1, 100), "ends too soon"},
     };
     for (const Case& c : cases) {
@@ -141,6 +142,17 @@ TEST(Protocol, BadMessagesAreRefusedWithAReason) {
         EXPECT_FALSE(r.message) << c.what;
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": " << r.error;
     }
+}
+
+TEST(Protocol, TextsAreAnyLettersAndALongOneIsCutOnAWholeCharacter) {
+    // A window's line may hold a game's name or a dash: it reaches the guest as written.
+    const std::string line = "RED wins the match 3 \u2013 1: \u00abFr\u00f6hlich\u00bb";
+    EXPECT_EQ(net::readMessage(net::event(line)).message.value_or(net::Message{}).text, line);
+    // Cut at the most bytes a text carries, never inside a character.
+    const std::string dashes = std::string(net::MAX_TEXT - 1, 'a') + "\u2013\u2013";
+    const net::Read r = net::readMessage(net::event(dashes));
+    ASSERT_TRUE(r.message) << r.error;
+    EXPECT_EQ(r.message->text, std::string(net::MAX_TEXT - 1, 'a'));
 }
 
 TEST(Protocol, AFileIsSentInPiecesThatReadBackWhole) {
