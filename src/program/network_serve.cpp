@@ -99,8 +99,10 @@ public:
             say_(std::string(sideName(side)) + " has left \u2014 waiting for them to join again (" + why + ")");
             std::unique_ptr<Connection> back = wait(side, serveGuestWaitSeconds);
             if (!back) say_(std::string(sideName(side)) + " did not come back: the game ends");
+            refuseOthersOnceBothPlay();
             return back;
         });
+        refuseOthersOnceBothPlay();
         return true;
     }
     net::RemotePlayer& remote(int side) { return *remote_[side - 1]; }
@@ -111,6 +113,12 @@ public:
     }
 
 private:
+    // A third program that comes while both guests play is told so; until both are in, a
+    // newcomer waits to be taken.
+    void refuseOthersOnceBothPlay() {
+        if (remote_[0] && remote_[1]) listener_.refuseOthersWith(net::refusal("two guests are already playing"));
+    }
+
     std::unique_ptr<Connection> wait(int side, double seconds) {
         listener_.refuseOthersWith("");
         const double until = now() + seconds;
@@ -129,7 +137,6 @@ private:
                 continue;
             }
             say_(std::string(sideName(side)) + " joined from " + c->peerAddress());
-            listener_.refuseOthersWith(net::refusal("two guests are already playing"));
             return c;
         }
     }

@@ -404,7 +404,7 @@ TEST(NetworkPlay, TheServerHoldsAGameForTwoGuests) {
     fs::current_path(server);
     test::writeFile(server / "settings.txt", "Minimum Squares    3\nMaximum Squares    6\nMute Sound         T\n");
     std::vector<std::string> said;
-    std::string code;
+    std::string code, port;
     FILE* runs[2] = {nullptr, nullptr};
     setNetworkService(&service);
     // Any free port; a guest that cannot join ends the wait soon, not in a quarter of an hour.
@@ -414,20 +414,26 @@ TEST(NetworkPlay, TheServerHoldsAGameForTwoGuests) {
                                     [&](const std::string& line) {
                                         said.push_back(line);
                                         if (line.rfind("code: ", 0) == 0) code = line.substr(6);
-                                        if (line.rfind("port: ", 0) != 0) return;
-                                        for (int i = 0; i < 2; ++i) {
-                                            test::writeFile(guests[i] / "script.txt",
-                                                            "computer both club\nnetwork join 127.0.0.1 " +
-                                                                line.substr(6) + " " + code + "\n");
-                                            runs[i] = popen((driver(guests[i]) + " > out.txt").c_str(), "r");
-                                        }
+                                        if (line.rfind("port: ", 0) == 0) port = line.substr(6);
+                                        // The second comes once the first plays: it is taken too.
+                                        const int i = line.rfind("port: ", 0) == 0           ? 0
+                                                      : line.rfind("RED joined from ", 0) == 0 ? 1
+                                                                                               : -1;
+                                        if (i < 0) return;
+                                        test::writeFile(guests[i] / "script.txt",
+                                                        "computer both club\nnetwork join 127.0.0.1 " + port + " " +
+                                                            code + "\n");
+                                        runs[i] = popen((driver(guests[i]) + " > out.txt").c_str(), "r");
                                     });
     serveGuestWaitSeconds = wait;
     setNetworkService(nullptr);
     fs::current_path(cwd);
     GLOBAL = saved;
-    for (FILE* r : runs)
-        if (r) EXPECT_EQ(WEXITSTATUS(pclose(r)), 0);
+    for (FILE* r : runs) {
+        if (r) {
+            EXPECT_EQ(WEXITSTATUS(pclose(r)), 0);
+        }
+    }
     std::string all;
     for (const std::string& l : said) all += l + "\n";
     EXPECT_EQ(status, 0) << all;
