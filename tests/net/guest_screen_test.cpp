@@ -390,7 +390,9 @@ TEST(GuestKeepsTheHostsGame, ByteForByteUnderTheNameThePersonGives) {
         } else {
             EXPECT_FALSE(std::filesystem::exists(archivedPath("Friday", "_game.txt")));
         }
-        if (std::string(c.keptAs) != "Older") EXPECT_EQ(test::readFile(archivedPath("Older", "_game.txt")), "an older game\n");
+        if (std::string(c.keptAs) != "Older") {
+            EXPECT_EQ(test::readFile(archivedPath("Older", "_game.txt")), "an older game\n");
+        }
     }
 }
 

@@ -24,6 +24,7 @@ namespace tc {
 namespace {
 
 namespace fs = std::filesystem;
+using test::linesOf;
 using test::readFile;
 using test::writeFile;
 
@@ -31,18 +32,6 @@ struct Output {
     std::vector<std::string> lines;
     int status = -1;
 };
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        out.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return out;
-}
 
 std::string command(const fs::path& dir, const fs::path& script) {
     return "cd '" + dir.string() + "' && exec '" TURFCLASH_SCRIPT_BIN "' '" + script.string() + "'";

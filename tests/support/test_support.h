@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "state/global.h"
@@ -36,6 +37,8 @@ void attackEast(int Y, bool redOffense = true);
 void attackWest(int Y, bool redOffense = false);
 
 std::string readFile(const std::filesystem::path& p);
+// The lines of a text, without their line ends (a last line without one too).
+std::vector<std::string> linesOf(const std::string& text);
 void writeFile(const std::filesystem::path& p, const std::string& content);
 
 }  // namespace tc::test
