@@ -21,11 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case net::Kind::Event: again = net::event(m.text); break;
     case net::Kind::Refusal: again = net::refusal(m.text); break;
     case net::Kind::Bye: again = net::bye(m.text); break;
+    case net::Kind::Sound: again = net::sound(m.text); break;
     case net::Kind::Action: again = net::action(m.turn, m.choice); break;
     case net::Kind::Record:
         again = net::record(m.name, static_cast<net::RecordFile>(m.file), m.size, m.offset, m.piece);
         break;
-    case net::Kind::View: {
+    case net::Kind::View:
+    case net::Kind::Show: {
         Global g;
         int side = 0;
         std::string error;
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // it, not a state no view makes), it is written as the bytes it came from.
         const computer::SideView view(g, side);
         if (view.world(computer::CallGuess{}) != g) return 0;
-        again = net::viewMessage(m.turn, view);
+        again = m.kind == net::Kind::View ? net::viewMessage(m.turn, view) : net::showMessage(view);
         break;
     }
     }

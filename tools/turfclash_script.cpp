@@ -74,6 +74,10 @@ public:
         acted_ = true;
         return c;
     }
+    // The guest's screen follows the game while the host's side acts (once it came).
+    void watch(const computer::SideView& view) override {
+        if (remote_) remote_->watch(view);
+    }
     std::string name() const override { return "remote"; }
     int side() const { return guestSide_; }
 

@@ -63,6 +63,9 @@ bool takeEvent(const std::vector<Item>& bar, const std::function<bool(int, int, 
     if (g.replayMode || !(g.redComputer || g.yellowComputer || sideIsRemote(1) || sideIsRemote(2)))
         return false;
     const int side = sideToAct(g);
+    // A side played from elsewhere follows the game while it does not act.
+    for (int s = 1; s <= 2; ++s)
+        if (s != side && sidePlayers[s - 1]) sidePlayers[s - 1]->watch(SideView(g, s));
     Choice c;
     if (side == 0) {
         // The end of a play and the end of the game wait for a person, unless nobody plays.

@@ -34,6 +34,9 @@ public:
     // The next action of the view's side, which must act. The player may take its time (a
     // side played from elsewhere waits for its answer); "EXIT" leaves the game.
     virtual Choice next(const SideView& view) = 0;
+    // The game as the side sees it while the other side acts or nobody must act (a result, the
+    // game's end). A player whose screen is elsewhere shows it there; the rest need nothing.
+    virtual void watch(const SideView& view) { (void)view; }
     // The player's name as the match tool writes it ("pro", "random", ...).
     virtual std::string name() const = 0;
 };

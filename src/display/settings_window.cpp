@@ -17,15 +17,21 @@ bool correctLimits(int& minSquares, int& maxSquares) {
     return changed;
 }
 
-void SETTINGS_WINDOW() {
+namespace {
+
+void settingsWindow(const RuledElsewhere* host) {
     Global& g = GLOBAL;
+    static const bool greyed = true;
+    const auto ruled = [host](Items& items) {
+        if (host) items.items.back().greyed = &greyed;
+    };
     const std::string speed = rtrim(g.replaySpeed);
     int radio = speed == "slow" ? 1 : speed == "moderate" ? 2 : speed == "fast" ? 3 : 0;
     bool mute = g.muteSound;
     bool contrast = highContrast();
     bool moves = showMoves();
     int match = matchGames() == 3 ? 2 : matchGames() == 5 ? 3 : matchGames() == 7 ? 4 : 1;
-    int minS = g.minSquares, maxS = g.maxSquares;
+    int minS = host ? host->minSquares : g.minSquares, maxS = host ? host->maxSquares : g.maxSquares;
     int red = g.redComputer ? 2 : 1, yellow = g.yellowComputer ? 2 : 1;
     const std::string level0 = rtrim(g.computerStrength);
     int strength = level0 == "Club" ? 1 : level0 == "All-Pro" ? 3 : 2;
@@ -52,9 +58,13 @@ void SETTINGS_WINDOW() {
         items.newLine();
         items.text("You can also specify the speed level for replay action").newLine();
         items.text("and can choose to mute the sound effects.").newLine(3);
-        items.text("Limits on Squares per Turn (New Games)").newLine();
-        items.text("Minimum ").intField(&minS, 2, false).tab();
-        items.text("Maximum ").intField(&maxS, 2, false).newLine(2);
+        items.text(host ? "Limits on Squares per Turn (the Host's)" : "Limits on Squares per Turn (New Games)")
+            .newLine();
+        items.text("Minimum ").intField(&minS, 2, false);
+        ruled(items);
+        items.tab().text("Maximum ").intField(&maxS, 2, false);
+        ruled(items);
+        items.newLine(2);
         items.text("Replay Speed:   ");
         Item& speeds = items.add(Item::Kind::RadioGroup);
         speeds.options = {"Slow", "Moderate", "Fast"};
@@ -67,6 +77,7 @@ void SETTINGS_WINDOW() {
         Item& games = items.add(Item::Kind::RadioGroup);
         games.options = {"1", "3", "5", "7"};
         games.radioVar = &match;
+        ruled(items);
         items.text(" games");
         items.newLine(2);
         Item& contrasted = items.add(Item::Kind::Toggle, "High Contrast");
@@ -79,44 +90,58 @@ void SETTINGS_WINDOW() {
         Item& redWho = items.add(Item::Kind::RadioGroup);
         redWho.options = {"RED Person", "RED Computer"};
         redWho.radioVar = &red;
+        ruled(items);
         items.newLine().text("YELLOW:   ");
         Item& yellowWho = items.add(Item::Kind::RadioGroup);
         yellowWho.options = {"YELLOW Person", "YELLOW Computer"};
         yellowWho.radioVar = &yellow;
+        ruled(items);
         items.newLine().text("Computer Strength:   ");
         Item& level = items.add(Item::Kind::RadioGroup);
         level.options = {"Club", "Pro", "All-Pro"};
         level.radioVar = &strength;
+        ruled(items);
         items.newLine().text("Computer's Pause Between Moves (seconds) ");
         items.textField(&pause, 5, false, 8);
+        ruled(items);
         items.newLine(3).centre().font("").button("OK");
         w.items = std::move(items.items);
         w.escapeCloses = true;
         w.escaped = &escaped;
         platform().showModal(w);
         if (escaped) return;
-        if (!correctLimits(minS, maxS)) break;
+        if (host || !correctLimits(minS, maxS)) break;
     }
-    g.minSquares = minS;
-    g.maxSquares = maxS;
+    if (!host) {
+        g.minSquares = minS;
+        g.maxSquares = maxS;
+    }
     if (radio >= 1 && radio <= 3) {
         static const char* words[] = {"", "slow", "moderate", "fast"};
         g.replaySpeed = fixedText(words[radio], 8);
         deriveReplayDelay();
     }
     g.muteSound = mute;
-    g.redComputer = red == 2;
-    g.yellowComputer = yellow == 2;
-    g.computerStrength = strength == 1 ? "Club" : strength == 3 ? "All-Pro" : "Pro";
-    parseMovePause(pause, g.movePause);  // a pause that is no number keeps the old one
+    if (!host) {
+        g.redComputer = red == 2;
+        g.yellowComputer = yellow == 2;
+        g.computerStrength = strength == 1 ? "Club" : strength == 3 ? "All-Pro" : "Pro";
+        parseMovePause(pause, g.movePause);  // a pause that is no number keeps the old one
+        setMatchGames(match == 2 ? 3 : match == 3 ? 5 : match == 4 ? 7 : 1);
+    }
     setHighContrast(contrast);
     setShowMoves(moves);
-    setMatchGames(match == 2 ? 3 : match == 3 ? 5 : match == 4 ? 7 : 1);
     if (!saveSettings())
         alertWindow(" Settings Not Saved",
                     {"The settings could not be written to \"settings.txt\".",
                      "They stay in force until the program ends."},
                     1.25);
 }
+
+}  // namespace
+
+void SETTINGS_WINDOW() { settingsWindow(nullptr); }
+
+void SETTINGS_WINDOW(const RuledElsewhere& host) { settingsWindow(&host); }
 
 }  // namespace tc

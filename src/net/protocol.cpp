@@ -42,7 +42,13 @@ std::string viewMessage(std::uint32_t turn, const computer::SideView& v) {
     return out + encodeView(v);
 }
 
+std::string showMessage(const computer::SideView& v) {
+    WireWriter w = start(Kind::Show);
+    return w.bytes() + encodeView(v);
+}
+
 std::string event(const std::string& text) { return textMessage(Kind::Event, text); }
+std::string sound(const std::string& name) { return textMessage(Kind::Sound, name); }
 std::string refusal(const std::string& why) { return textMessage(Kind::Refusal, why); }
 std::string bye(const std::string& why) { return textMessage(Kind::Bye, why); }
 
@@ -122,13 +128,18 @@ Read readMessage(std::string_view bytes) {
         r.i8(m.side, 0, 2, "the side");
         break;
     }
-    case static_cast<int>(Kind::View): {
-        m.kind = Kind::View;
-        int turn = 0;
-        r.i32(turn, 0, 0x7fffffff, "the turn");
-        if (!r.ok()) break;
-        m.turn = static_cast<std::uint32_t>(turn);
-        m.view = std::string(bytes.substr(5));
+    case static_cast<int>(Kind::View):
+    case static_cast<int>(Kind::Show): {
+        m.kind = static_cast<Kind>(kind);
+        std::size_t at = 1;
+        if (m.kind == Kind::View) {
+            int turn = 0;
+            r.i32(turn, 0, 0x7fffffff, "the turn");
+            if (!r.ok()) break;
+            m.turn = static_cast<std::uint32_t>(turn);
+            at = 5;
+        }
+        m.view = std::string(bytes.substr(at));
         Global scratch;
         std::string why;
         if (!decodeView(m.view, scratch, m.side, why)) {
@@ -144,6 +155,15 @@ Read readMessage(std::string_view bytes) {
     case static_cast<int>(Kind::Bye):
         m.kind = static_cast<Kind>(kind);
         r.str(m.text, MAX_TEXT);
+        break;
+    case static_cast<int>(Kind::Sound):
+        m.kind = Kind::Sound;
+        r.str(m.text, MAX_SOUND);
+        if (r.ok() && (m.text.empty() || !std::all_of(m.text.begin(), m.text.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                  c == '_';
+                       })))
+            r.fail("a sound's name of other than letters, digits and \"_\"");
         break;
     case static_cast<int>(Kind::Action): {
         m.kind = Kind::Action;

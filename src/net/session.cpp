@@ -119,6 +119,7 @@ computer::Choice RemotePlayer::next(const computer::SideView& view) {
     const computer::Choice exit = computer::pressing("EXIT");
     if (!gone_.empty()) return exit;
     ++turn_;
+    shown_ = encodeView(view);
     // Each pass sends the view on the guest's connection of the moment and waits for its answer.
     for (;;) {
         if (!c_->send(viewMessage(turn_, view))) {
@@ -164,6 +165,18 @@ computer::Choice RemotePlayer::next(const computer::SideView& view) {
 
 void RemotePlayer::refuse(const std::string& why) { c_->send(refusal(why)); }
 
+void RemotePlayer::watch(const computer::SideView& view) {
+    if (!gone_.empty() || !c_->isOpen()) return;
+    std::string bytes = encodeView(view);
+    if (bytes == shown_) return;
+    shown_ = std::move(bytes);
+    c_->send(showMessage(view));
+}
+
+void RemotePlayer::sound(const std::string& name) {
+    if (gone_.empty() && c_->isOpen() && !name.empty() && name.size() <= MAX_SOUND) c_->send(net::sound(name));
+}
+
 bool RemotePlayer::sendArchivedGame(const std::string& name, std::string& why) {
     for (int f = 0; f < RECORD_FILES; ++f) {
         const std::string path = archivedPath(name, recordSuffix(f));
@@ -200,6 +213,16 @@ void RemotePlayer::tell(const std::string& text) {
 GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double seconds,
                      const std::function<void(const std::string&)>& heard,
                      const std::function<void(const std::string&)>& refused) {
+    GuestScreenHooks hooks;
+    hooks.heard = heard;
+    hooks.refused = refused;
+    return playAsGuest(c, side, player, seconds, hooks);
+}
+
+GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double seconds,
+                     const GuestScreenHooks& hooks) {
+    const auto& heard = hooks.heard;
+    const auto& refused = hooks.refused;
     GuestRun run;
     for (;;) {
         const Received r = c.receive(seconds);
@@ -219,7 +242,8 @@ GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double s
             return run;
         }
         switch (m.message->kind) {
-        case Kind::View: {
+        case Kind::View:
+        case Kind::Show: {
             int viewSide = 0;
             std::string error;
             // Checked by the reader; read again into the guest's own screen.
@@ -227,6 +251,11 @@ GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double s
                 run.ended = viewSide != side ? "the host sent the other side's view" : error;
                 leave(c, run.ended);
                 return run;
+            }
+            if (m.message->kind == Kind::Show) {
+                ++run.shows;
+                if (hooks.shown) hooks.shown(run.screen);
+                break;
             }
             ++run.views;
             const computer::Choice choice = player.next(computer::SideView(run.screen, side));
@@ -243,6 +272,10 @@ GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double s
             break;
         case Kind::Record:
             takePiece(run.received, *m.message);
+            break;
+        case Kind::Sound:
+            run.sounds.push_back(m.message->text);
+            if (hooks.sounded) hooks.sounded(m.message->text);
             break;
         case Kind::Bye:
             run.ended = "the host ended the game: " + m.message->text;

@@ -39,7 +39,12 @@ class RemotePlayer : public computer::Player {
 public:
     explicit RemotePlayer(Connection& c, double seconds = PEER_TIMEOUT_SECONDS) : c_(&c), seconds_(seconds) {}
     computer::Choice next(const computer::SideView& view) override;
+    // Shows the guest the game as its side sees it while the other side acts: once for each
+    // new view, none while the guest is away (its next view brings it up to date).
+    void watch(const computer::SideView& view) override;
     std::string name() const override { return "remote"; }
+    // A sound the game made, for the guest's screen (none while it is away).
+    void sound(const std::string& name);
     // Tells the guest why its last action was not taken (the game asks again).
     void refuse(const std::string& why);
     // A line for the guest's screen. Lines told while the guest is away are kept for its return.
@@ -74,6 +79,7 @@ private:
     Rejoin rejoin_;
     int rejoins_ = 0;
     std::vector<std::string> untold_;
+    std::string shown_;  // the last view shown or sent
 };
 
 // The guest's end: answers every view with its player until the host says bye or the
@@ -93,7 +99,9 @@ struct GuestRun {
     std::string ended;                // why the game ended for the guest
     std::vector<std::string> events;  // the host's lines, in order
     std::vector<std::string> refusals;
+    std::vector<std::string> sounds;
     int views = 0;
+    int shows = 0;                    // views shown while the other side acted
     Global screen;                    // the last view received, as the guest's screen shows it
     ReceivedGame received;            // the archived game, when the host sent it
 };
@@ -103,5 +111,14 @@ GuestRun playAsGuest(Connection& c, int side, computer::Player& player,
                      double seconds = PEER_TIMEOUT_SECONDS,
                      const std::function<void(const std::string&)>& heard = nullptr,
                      const std::function<void(const std::string&)>& refused = nullptr);
+// What the guest's screen does with the rest of what the host sends: `shown` draws the game
+// while the other side acts (the view as the guest's side sees it), `sounded` plays a sound.
+struct GuestScreenHooks {
+    std::function<void(const std::string&)> heard, refused;
+    std::function<void(const Global&)> shown;
+    std::function<void(const std::string&)> sounded;
+};
+GuestRun playAsGuest(Connection& c, int side, computer::Player& player, double seconds,
+                     const GuestScreenHooks& hooks);
 
 }  // namespace tc::net

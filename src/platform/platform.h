@@ -96,6 +96,8 @@ struct Item {
     // Button: runs the callback; the window closes when it returns true. A button
     // without a callback just closes the window.
     std::function<bool()> callback;
+    // Greyed: the button does nothing; an editable field, a radio group or a toggle shows its
+    // value and cannot be changed.
     const bool* greyed = nullptr;
     // The button Enter presses in its window or bar.
     bool isDefault = false;
@@ -238,6 +240,13 @@ public:
     virtual void trace(const std::string& kind, const std::string& text) {
         (void)kind;
         (void)text;
+    }
+
+    // Puts the text on the desktop's clipboard, for the person to paste elsewhere; false where
+    // there is none.
+    virtual bool copyText(const std::string& text) {
+        (void)text;
+        return false;
     }
 };
 

@@ -9,6 +9,7 @@
 #include "display/field.h"
 #include "display/items.h"
 #include "display/messages.h"
+#include "display/settings_window.h"
 #include "net/protocol.h"
 #include "net/session.h"
 #include "net/view_codec.h"
@@ -129,11 +130,18 @@ private:
     WatchedConnection watched_;
 };
 
-// The bar shown while the other computer's person acts: only leaving answers.
-bool waitingBar(Platform& p, const std::string& prompt, const std::string& note) {
+// The bar shown while the other computer's person acts: only leaving answers, and, where
+// given, Settings opens this desk's settings window.
+bool waitingBar(Platform& p, const std::string& prompt, const std::string& note,
+                const std::function<void()>& settings = nullptr) {
     Global& g = GLOBAL;
     Items b;
     b.newLine().centre().font("arial", 1.6).colour(g.colourPromptText).text(prompt + "    ");
+    if (settings)
+        b.font("", 1.0).button("Settings", [&settings] {
+            settings();
+            return true;
+        }, &g.colourMenuButton).tab();
     // Known from the button itself: the bar's time may run out while the question is open.
     bool leave = false;
     b.font("", 1.0).button("Leave the Game", [&p, &leave] { return leave = confirmLeave(p); },
@@ -160,8 +168,10 @@ public:
         }
         return c;
     }
+    void watch(const computer::SideView& view) override { remote_.watch(view); }
     std::string name() const override { return "remote"; }
     void refuse(const std::string& why) { remote_.refuse(why); }
+    void sound(const std::string& name) { remote_.sound(name); }
     void tell(const std::string& text) {
         if (remote_.gone().empty()) remote_.tell(text);
     }
@@ -235,7 +245,12 @@ public:
     std::string replayPause(const std::vector<Item>& bar, double seconds) override {
         return p_.replayPause(bar, seconds);
     }
-    void playSound(const std::string& name) override { p_.playSound(name); }
+    void playSound(const std::string& name) override {
+        // "illegal" stays with the side that acted (the host's action may be illegal only for a
+        // call the guest may not know); the game's other sounds are the rules' and both hear them.
+        if (name != "illegal" || computer::sideToAct(GLOBAL) == guestSide_) guest_.sound(name);
+        p_.playSound(name);
+    }
     double processorTime() override { return p_.processorTime(); }
     void notePause(double seconds) override { p_.notePause(seconds); }
     double uniform() override { return p_.uniform(); }
@@ -319,13 +334,19 @@ public:
         burst_.push_back(line);
         last_ = line;
     }
-    // The burst is over (the peer went quiet, or a view came): show it.
-    void show() {
+    // The burst is over (the peer went quiet, or a view came): show it. Before the field is
+    // drawn anew (intoField), a banner waits to be drawn over it, as at one desk a banner stays
+    // on the field its action left until the next action.
+    void show(bool intoField = false) {
         if (burst_.empty()) return;
         const std::vector<std::string> burst = std::exchange(burst_, {});
         for (const Told& t : toldOnScreen(burst)) {
             if (!t.window) {
-                RESULT_BANNER(t.lines.empty() ? std::string() : t.lines.front(), 0.0);
+                const std::string text = t.lines.empty() ? std::string() : t.lines.front();
+                if (intoField)
+                    GLOBAL.bannerText = text;
+                else
+                    RESULT_BANNER(text, 0.0);
                 continue;
             }
             Window w;
@@ -347,6 +368,44 @@ private:
 };
 
 GuestScreen* guestScreen = nullptr;
+
+// The Settings window of the guest's desk during the game: the host's squares per turn (the
+// game's, from the last view) greyed; what the person changes of this desk's own settings is
+// saved with this desk's own squares per turn, never the host's.
+void guestSettings(const Global& own) {
+    Global& g = GLOBAL;
+    const RuledElsewhere host{g.minSquares, g.maxSquares};
+    g.minSquares = own.minSquares;
+    g.maxSquares = own.maxSquares;
+    SETTINGS_WINDOW(host);
+    g.minSquares = host.minSquares;
+    g.maxSquares = host.maxSquares;
+}
+
+// The view onto this desk's screen: its game fields, the desk's own settings kept; the lines
+// heard since the last drawing go with it.
+void takeView(const computer::SideView& view) {
+    Global& g = GLOBAL;
+    int side = 0;
+    std::string error;
+    net::decodeView(net::encodeView(view), g, side, error);
+    g.replayMode = false;
+    g.fieldWindowOpen = false;
+    if (guestScreen) guestScreen->show(true);
+}
+
+// The game as the host showed it while the other side acts: the field is drawn, and the
+// waiting bar below it stays.
+void drawShown(const computer::SideView& view) {
+    takeView(view);
+    FieldPlayer outer = std::exchange(fieldPlayer, [](const std::vector<Item>&, const std::function<bool(int, int, int)>&) {
+        return true;
+    });
+    GLOBAL.asideEvent = false;
+    FIELD("");
+    fieldPlayer = std::move(outer);
+    GLOBAL.asideEvent = false;
+}
 
 }  // namespace
 
@@ -384,6 +443,11 @@ Window hostWindow(HostSetup& s, bool& hosting) {
     for (const std::string& a : s.addresses) items.text("   " + a).newLine();
     items.newLine().text("Port:").tab().textField(&s.port, 6, false, 5).newLine(2);
     items.text("Join code:").tab().font("Courier New", 1.4, true).text(s.code).font("arial", 1.1);
+    // To send it by a message of the person's own, pasted.
+    items.tab().button("Copy Code", [&s] {
+        platform().copyText(s.code);
+        return false;
+    });
     items.newLine(2).text("Tell the other player an address, the port and the code.").newLine(2);
     items.centre().button("Start Hosting", [&hosting] {
         hosting = true;
@@ -486,15 +550,9 @@ computer::Choice choiceOfClick(int x, int y, int button) {
 }
 
 computer::Choice GuestPerson::next(const computer::SideView& view) {
-    if (guestScreen) guestScreen->show();
     if (leaving_) return computer::pressing("EXIT");
-    // The view onto this desk's screen: its game fields, the desk's own settings kept.
+    takeView(view);
     Global& g = GLOBAL;
-    int side = 0;
-    std::string error;
-    net::decodeView(net::encodeView(view), g, side, error);
-    g.replayMode = false;
-    g.fieldWindowOpen = false;
     std::optional<computer::Choice> chosen;
     const auto taken = [&chosen, this](const std::vector<Item>& bar,
                                        const std::function<bool(int, int, int)>&) {
@@ -733,17 +791,21 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
         screen.show();
         if (person.leaving()) return true;
         return waitingBar(desk, other + " plays at the other computer",
-                          screen.last().empty() ? waiting : screen.last());
+                          screen.last().empty() ? waiting : screen.last(), [&before] { guestSettings(before); });
     }, "the guest left the game");
     net::GuestRun run;
     try {
-        run = net::playAsGuest(
-            watched, side, person, net::PEER_TIMEOUT_SECONDS,
-            [&screen](const std::string& line) { screen.heard(line); },
-            [&screen](const std::string& why) {
-                screen.show();
-                message(" Not Taken", {"The host did not take that:", why});
-            });
+        net::GuestScreenHooks hooks;
+        hooks.heard = [&screen](const std::string& line) { screen.heard(line); };
+        hooks.refused = [&screen](const std::string& why) {
+            screen.show();
+            message(" Not Taken", {"The host did not take that:", why});
+        };
+        hooks.shown = [side, &person](const Global& shown) {
+            if (!person.leaving()) drawShown(computer::SideView(shown, side));
+        };
+        hooks.sounded = [](const std::string& name) { PLAY_SOUND(name); };
+        run = net::playAsGuest(watched, side, person, net::PEER_TIMEOUT_SECONDS, hooks);
     } catch (...) {
         guestScreen = nullptr;
         g = before;
@@ -754,7 +816,12 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
     screen.show();
     guestScreen = nullptr;
     desk.closeFieldWindow();
+    // The desk's game as it was, with the settings of its own the person changed meanwhile.
+    const Global during = g;
     g = before;
+    g.replaySpeed = during.replaySpeed;
+    g.replayDelay = during.replayDelay;
+    g.muteSound = during.muteSound;
     message(" Network Game Over", {"The game ended: " + run.ended + "."});
     if (!run.received.name.empty()) keepReceivedGame(run.received);
 }

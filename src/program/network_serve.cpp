@@ -46,8 +46,14 @@ double now() {
 class ServePlatform : public SilentPlatform {
 public:
     using Tell = std::function<void(const std::string& text, int side)>;  // side 0: both
-    ServePlatform(std::string gameName, Tell tell) : name_(std::move(gameName)), tell_(std::move(tell)) {
+    ServePlatform(std::string gameName, Tell tell, Tell sound)
+        : name_(std::move(gameName)), tell_(std::move(tell)), sound_(std::move(sound)) {
         seedFromTime();
+    }
+
+    // The rules' sounds both guests hear; "illegal" only the side that acted.
+    void playSound(const std::string& name) override {
+        sound_(name, name == "illegal" ? computer::sideToAct(GLOBAL) : 0);
     }
 
     void showModal(const Window& w) override {
@@ -79,7 +85,7 @@ public:
 
 private:
     std::string name_;
-    Tell tell_;
+    Tell tell_, sound_;
     std::mt19937_64 rng_;
 };
 
@@ -110,6 +116,10 @@ public:
     void tell(const std::string& text, int side) {
         for (int s = 1; s <= 2; ++s)
             if ((side == 0 || side == s) && remote_[s - 1]) remote_[s - 1]->tell(text);
+    }
+    void sound(const std::string& name, int side) {
+        for (int s = 1; s <= 2; ++s)
+            if ((side == 0 || side == s) && remote_[s - 1]) remote_[s - 1]->sound(name);
     }
 
 private:
@@ -220,7 +230,9 @@ int serveCommand(const std::vector<std::string>& args, const std::function<void(
         }
 
     const std::string name = newGameName();
-    ServePlatform desk(name, [&guests](const std::string& text, int side) { guests.tell(text, side); });
+    ServePlatform desk(
+        name, [&guests](const std::string& text, int side) { guests.tell(text, side); },
+        [&guests](const std::string& sound, int side) { guests.sound(sound, side); });
     Platform* const before = installedPlatform();
     setPlatform(&desk);
     Global& g = GLOBAL;

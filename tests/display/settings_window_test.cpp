@@ -1,6 +1,8 @@
 // The SETTINGS window's corrections and saving, muting, and the rules viewer's text.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "display/messages.h"
 #include "display/rules_viewer.h"
 #include "display/settings_window.h"
@@ -99,6 +101,46 @@ TEST(SettingsWindow, AFileThatCannotBeWrittenIsReported) {
     SETTINGS_WINDOW();
     ASSERT_EQ(p.windows.size(), 2u);
     EXPECT_EQ(p.windows[1].caption, " Settings Not Saved");
+}
+
+// A network guest's window: the host's squares per turn shown, and with the players, the
+// match and the computer's pause, greyed: a change to any is refused. What the person changes
+// of the desk's own settings is saved with the desk's own squares per turn.
+TEST(SettingsWindow, WhatTheHostRulesIsGreyedAndNeverSavedHere) {
+    TempDir dir;
+    const RuledElsewhere host{2, 9};
+    struct Refused {
+        const char* what;
+        std::function<void(headless::HeadlessPlatform&)> act;
+    };
+    const Refused refused[] = {
+        {"minimum", [](auto& p) { p.typeField(1, "4"); }},
+        {"maximum", [](auto& p) { p.typeField(2, "4"); }},
+        {"pause", [](auto& p) { p.typeField(3, "1"); }},
+        {"players", [](auto& p) { p.radio("RED Computer"); }},
+        {"strength", [](auto& p) { p.radio("Club"); }},
+        {"match", [](auto& p) { p.radio("3"); }},
+    };
+    for (const Refused& r : refused) {
+        auto& p = freshGame();
+        r.act(p);
+        EXPECT_THROW(SETTINGS_WINDOW(host), headless::ScriptError) << r.what;
+    }
+    auto& p = freshGame();
+    p.setAutoOk(true);
+    p.radio("Fast");
+    p.radio("Mute Sound Effects");
+    p.press("OK");
+    SETTINGS_WINDOW(host);
+    ASSERT_FALSE(p.windows.empty());
+    std::string shown;
+    for (const std::string& l : p.windows.front().lines) shown += l + "\n";
+    EXPECT_NE(shown.find("(the Host's)"), std::string::npos) << shown;
+    EXPECT_EQ(GLOBAL.minSquares, 3);
+    EXPECT_EQ(GLOBAL.maxSquares, 6);
+    EXPECT_TRUE(GLOBAL.muteSound);
+    EXPECT_EQ(readFile(dir.path() / "settings.txt"),
+              "Minimum Squares    3\nMaximum Squares    6\nReplay Speed    fast    \nMute Sound         T\n");
 }
 
 std::string numbered(int lines, int width) {

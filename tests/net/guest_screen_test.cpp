@@ -69,7 +69,7 @@ Global gameAtRedsTurn() {
 
 const Case cases[] = {
     {"AnotherVersion", [](Connection& h) { h.send(net::greeting(2, 99)); }, "", " Cannot Join",
-     "protocol version 99, this one version 2", ""},
+     "protocol version 99, this one version 3", ""},
     {"NoSide", [](Connection& h) { h.send(net::greeting(0)); }, "", " Cannot Join", "the host named no side", ""},
     {"TheHandshakeFails", nullptr, "the join code does not fit", " Cannot Join", "the join code does not fit", ""},
     {"Dropped",
@@ -157,6 +157,64 @@ TEST_P(GuestScreen, SaysWhyTheGameEndedAndLeavesTheDeskAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(HostSends, GuestScreen, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// While the other side acts, the guest's screen follows: each view the host shows is drawn on
+// the field (the man where the view has him), a banner heard before a view is drawn over that
+// view's field, and the host's sounds are heard.
+TEST(GuestScreenFollows, TheOtherSidesMovesBannersAndSounds) {
+    const Global saved = GLOBAL;
+    headless::HeadlessPlatform desk;
+    desk.setAutoOk(true);
+    Global& g = GLOBAL;
+    g.screenWidth = desk.screenWidth();
+    g.screenHeight = desk.screenHeight();
+    computeMetrics();
+    const auto atSquare = [](int col) {
+        Global game = gameAtRedsTurn();
+        game.onField[1] = game.onFieldPending[1] = true;
+        game.manRow[1] = 8;
+        game.manCol[1] = col;
+        return computer::SideView(game, 2);
+    };
+    PairNetwork net;
+    auto [hostEnd, guestEnd] = headless::connectedPair();
+    net.guestEnd = std::move(guestEnd);
+    hostEnd->send(net::greeting(2));
+    hostEnd->send(net::showMessage(atSquare(7)));
+    hostEnd->send(net::event("Run Play"));
+    hostEnd->send(net::showMessage(atSquare(9)));
+    hostEnd->send(net::sound("endTurn"));
+    hostEnd->send(net::bye("the game is over"));
+    setPlatform(&desk);
+    setNetworkService(&net);
+    joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
+    setNetworkService(nullptr);
+    setPlatform(nullptr);
+    const int sq = GLOBAL.squareSize, left = GLOBAL.fieldLeft, top = GLOBAL.fieldTop;
+    GLOBAL = saved;
+
+    // The first ellipse drawn with its centre in the square (col, 8), from `from` on.
+    const auto& calls = desk.canvas().calls;
+    const auto manAt = [&](int col, std::size_t from) {
+        for (std::size_t i = from; i < calls.size(); ++i) {
+            const headless::DrawCall& d = calls[i];
+            if (d.op == headless::DrawCall::Op::FillEllipse && d.x1 >= left + (col - 1) * sq && d.x1 < left + col * sq && d.y1 >= top + 7 * sq && d.y1 < top + 8 * sq)
+                return i;
+        }
+        return calls.size();
+    };
+    const std::size_t first = manAt(7, 0);
+    ASSERT_LT(first, calls.size()) << "the first view's man is drawn";
+    const std::size_t second = manAt(9, first);
+    ASSERT_LT(second, calls.size()) << "the second view's man is drawn after";
+    std::size_t banner = calls.size();
+    for (std::size_t i = second; i < calls.size(); ++i)
+        if (calls[i].op == headless::DrawCall::Op::Text && calls[i].text == "Run Play") banner = i;
+    EXPECT_LT(banner, calls.size()) << "the banner stays on the field of the view after it";
+    EXPECT_EQ(desk.sounds, std::vector<std::string>{"endTurn"});
+    ASSERT_FALSE(desk.windows.empty());
+    EXPECT_EQ(desk.windows.back().caption, " Network Game Over");
+}
 
 // The host's lines as the guest's screen shows them: a line beginning with a blank opens a
 // message window whose lines follow; any other line before it is a banner.

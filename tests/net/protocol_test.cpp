@@ -48,6 +48,8 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
         {net::action(80, clicking(0, 1, false)), Kind::Action},
         {net::refusal("not your turn"), Kind::Refusal},
         {net::bye("EXIT"), Kind::Bye},
+        {net::showMessage(view), Kind::Show},
+        {net::sound("touchdown_RED"), Kind::Sound},
     };
     for (const Case& c : cases) {
         const net::Read r = net::readMessage(c.bytes);
@@ -66,13 +68,19 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
     EXPECT_EQ(net::readMessage(cases[5].bytes).message->choice, clicking(21, 15, true));
     EXPECT_EQ(net::readMessage(cases[6].bytes).message->choice, clicking(0, 1, false));
     EXPECT_EQ(net::readMessage(cases[8].bytes).message->text, "EXIT");
+    // A view to show carries the same view as one to answer, without a number.
+    const net::Message shown = *net::readMessage(cases[9].bytes).message;
+    EXPECT_EQ(shown.side, 2);
+    EXPECT_EQ(shown.view, v.view);
+    EXPECT_EQ(net::readMessage(cases[10].bytes).message->text, "touchdown_RED");
 }
 
 TEST(Protocol, EveryMessageCutShortIsRefused) {
     const computer::SideView view(someGame(), 1);
     for (const std::string& whole :
          {net::greeting(1), net::viewMessage(3, view), net::event("Pass Play"),
-          net::action(4, pressing("H")), net::action(5, clicking(7, 9, false)), net::bye("x")}) {
+          net::action(4, pressing("H")), net::action(5, clicking(7, 9, false)), net::bye("x"),
+          net::showMessage(view), net::sound("swish")}) {
         for (std::size_t n = 0; n < whole.size(); ++n) {
             const net::Read r = net::readMessage(std::string_view(whole).substr(0, n));
             EXPECT_FALSE(r.message) << "cut at " << n << " of " << whole.size();
@@ -106,7 +114,7 @@ TEST(Protocol, BadMessagesAreRefusedWithAReason) {
         {"empty", "", "empty"},
         {"oversize", std::string(1, '\3') + std::string(net::MAX_MESSAGE, 'a'), "at most"},
         {"unknown kind 0", std::string(1, '\0') + "abc", "unknown kind 0"},
-        {"unknown kind 8", std::string(1, '\10'), "unknown kind 8"},
+        {"unknown kind 10", std::string(1, '\12'), "unknown kind 10"},
         {"unknown kind 255", std::string(1, '\xff') + net::bye("x").substr(1), "unknown kind 255"},
         {"another version", net::greeting(1, net::PROTOCOL_VERSION + 1),
          "version " + std::to_string(net::PROTOCOL_VERSION + 1) + ", this one version " +
@@ -128,6 +136,10 @@ TEST(Protocol, BadMessagesAreRefusedWithAReason) {
         {"view side 3", patched(view, 5, 3), "side"},
         {"view man row 16", patched(view, man1RowAt + 4, 16), "out of range"},
         {"view flag 2", patched(view, view.size() - 1, 2), "flag"},
+        {"shown view side 0", patched(net::showMessage(computer::SideView(someGame(), 1)), 1, 0), "side"},
+        {"sound without a name", net::sound(""), "sound"},
+        {"sound with a blank", net::sound("end turn"), "sound"},
+        {"sound name too long", net::sound(std::string(net::MAX_SOUND + 1, 'a')), "longer"},
         {"record file 3", patched(piece, fileAt, 3), "the file"},
         {"record bigger than a file may be", patched(piece, sizeAt + 3, 0x7f), "size"},
         {"record piece beyond its file", patched(piece, sizeAt, 2), "beyond"},

@@ -179,7 +179,7 @@ private:
 
 struct Records {
     std::string game, draws;
-    int guestViews = 0;
+    int guestViews = 0, guestShows = 0;
     std::vector<std::string> guestRefusals;
     std::vector<std::pair<std::string, Global>> sent;
 };
@@ -238,6 +238,7 @@ Records playGame(int guestSide, std::uint64_t seed, std::uint64_t computerSeed, 
             const net::GuestRun run =
                 net::playAsGuest(*c, guestSide, fumbling ? static_cast<computer::Player&>(fumbler) : *brain, 60.0);
             out.guestViews = run.views;
+            out.guestShows = run.shows;
             out.guestRefusals = run.refusals;
         });
     }
@@ -265,6 +266,8 @@ TEST(NetworkGame, LeavesTheSameRecordsAsTheSameActionsAtOneDesk) {
             EXPECT_EQ(net.game, desk.game) << "guest side " << guestSide << " seed " << seed;
             EXPECT_EQ(net.draws, desk.draws) << "guest side " << guestSide << " seed " << seed;
             views += net.guestViews;
+            // Between its own actions the guest's screen follows the other side's.
+            EXPECT_GT(net.guestShows, net.guestViews / 2) << "guest side " << guestSide << " seed " << seed;
         }
         EXPECT_GT(views, 45) << "guest side " << guestSide;
     }
@@ -282,26 +285,32 @@ TEST(NetworkGame, AButtonTheBarDoesNotOfferIsRefusedAndTheGuestAskedAgain) {
 
 TEST(NetworkGame, TheBytesSentToTheDefenseCarryNoTraceOfTheHiddenCall) {
     for (int guestSide : {1, 2}) {
-        int hidden = 0;
-        // Games where the guest's side defends too: the person's side wins some tosses.
+        int hidden = 0, shownHidden = 0;
+        // Games where the guest's side defends too: the person's side wins some tosses. Both
+        // the views it answers and those it is shown while the offense moves are checked.
         for (std::uint64_t seed = 50; seed < 56; ++seed) {
             const Records net = playGame(guestSide, seed, 3, true);
             for (const auto& [bytes, g] : net.sent) {
                 const net::Read m = net::readMessage(bytes);
                 ASSERT_TRUE(m.message) << m.error;
-                if (m.message->kind != net::Kind::View) continue;
+                const bool shown = m.message->kind == net::Kind::Show;
+                if (m.message->kind != net::Kind::View && !shown) continue;
                 const std::uint32_t turn = m.message->turn;
+                const auto message = [&](const Global& game, int side) {
+                    const computer::SideView v(game, side);
+                    return shown ? net::showMessage(v) : net::viewMessage(turn, v);
+                };
                 const bool defense = (guestSide == 1) != g.redOnOffense;
                 if (!defense || !computer::SideView(g, guestSide).callHidden()) continue;
-                ++hidden;
+                ++(shown ? shownHidden : hidden);
                 const Global other = withAnotherCall(g);
-                EXPECT_EQ(bytes, net::viewMessage(turn, computer::SideView(other, guestSide))) << "view " << turn;
-                EXPECT_NE(net::viewMessage(turn, computer::SideView(other, 3 - guestSide)),
-                          net::viewMessage(turn, computer::SideView(g, 3 - guestSide)))
+                EXPECT_EQ(bytes, message(other, guestSide)) << (shown ? "shown " : "view ") << turn;
+                EXPECT_NE(message(other, 3 - guestSide), message(g, 3 - guestSide))
                     << "the other call is a real difference";
             }
         }
         EXPECT_GT(hidden, 5) << "guest side " << guestSide;
+        EXPECT_GT(shownHidden, 5) << "guest side " << guestSide;
     }
 }
 

@@ -568,6 +568,7 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                     }
                 }
                 if (!found) refuse(a, shown, "no editable field " + std::to_string(a.n));
+                if (isGreyed(*found)) refuse(a, shown, "field " + std::to_string(a.n) + " is greyed");
                 if (found->kind == Item::Kind::IntField) {
                     int v = 0;
                     if (!parseInt(a.text, v)) refuse(a, shown, "not a whole number");
@@ -619,6 +620,7 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                     if (item.kind == Item::Kind::RadioGroup) {
                         for (std::size_t i = 0; i < item.options.size(); ++i) {
                             if (cutTrailing(item.options[i]) == cutTrailing(a.text)) {
+                                if (isGreyed(item)) refuse(a, shown, "the radio button \"" + a.text + "\" is greyed");
                                 if (!a.on) {
                                     refuse(a, shown,
                                            "a radio button of a group is switched "
@@ -631,6 +633,7 @@ void HeadlessPlatform::runWindow(const std::vector<Item>& items, const ShownWind
                         }
                     } else if (item.kind == Item::Kind::Toggle &&
                                cutTrailing(item.text) == cutTrailing(a.text)) {
+                        if (isGreyed(item)) refuse(a, shown, "the radio button \"" + a.text + "\" is greyed");
                         if (item.toggleVar) *item.toggleVar = a.on;
                         done = true;
                     }

@@ -193,6 +193,12 @@ public:
     // any other: a replay control, or a button or key of the bar, answers it.
     std::string replayPause(const std::vector<Item>& bar, double seconds) override;
     void playSound(const std::string& name) override;
+    // The clipboard: what was copied last.
+    bool copyText(const std::string& text) override {
+        copied = text;
+        return true;
+    }
+    std::string copied;
     double processorTime() override;
     void notePause(double seconds) override;
     double uniform() override;

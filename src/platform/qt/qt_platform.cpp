@@ -1,5 +1,8 @@
 #include "platform/qt/qt_platform.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -436,6 +439,13 @@ QLibrary* soundModule() {
 }
 
 }  // namespace
+
+bool QtPlatform::copyText(const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    clipboard->setText(QString::fromStdString(text));
+    return true;
+}
 
 void QtPlatform::playSound(const std::string& name) {
     try {

@@ -106,6 +106,7 @@ public:
     // so its buttons and keys are read, and the wait ends at the first of them.
     std::string replayPause(const std::vector<Item>& bar, double seconds) override;
     void playSound(const std::string& name) override;
+    bool copyText(const std::string& text) override;
     double processorTime() override;
     double uniform() override;
     void seedFromTime() override;

@@ -472,6 +472,8 @@ void ItemLayout::addField(const Item& item) {
                 if (!firstFocus_) firstFocus_ = e;
             }
         }
+        // A value ruled elsewhere: shown in its box, greyed, and not to be changed.
+        if (item.greyed && *item.greyed) e->setEnabled(false);
     }
     add(e);
 }
@@ -523,6 +525,7 @@ void ItemLayout::addRadioGroup(const Item& item) {
         rb->setPalette(pal);
         group->addButton(rb, i + 1);
         if (item.radioVar && *item.radioVar == i + 1) rb->setChecked(true);
+        if (item.greyed && *item.greyed) rb->setEnabled(false);
         add(rb);
         if (i + 1 < n) line_->box->addSpacing(gap);
     }
@@ -542,6 +545,7 @@ void ItemLayout::addToggle(const Item& item) {
     pal.setColor(QPalette::WindowText, textColour_);
     rb->setPalette(pal);
     if (item.toggleVar) rb->setChecked(*item.toggleVar);
+    if (item.greyed && *item.greyed) rb->setEnabled(false);
     if (bool* var = item.toggleVar) {
         connections_.push_back(
             QObject::connect(rb, &QRadioButton::toggled, [var](bool on) { *var = on; }));
