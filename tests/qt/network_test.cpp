@@ -1,13 +1,15 @@
 // The network game's connection over loopback TLS with a key from the join code: a guest with
 // the code gets through and messages go both ways whole; a wrong code is refused, and after
 // five wrong codes the address waits thirty seconds; a second guest while one plays is told so
-// and cut off; a guest of another protocol version is refused with both versions named.
+// and cut off; a guest of another protocol version is refused with both versions named; a slow
+// sender keeps nobody out and its message in pieces comes whole.
 #include <gtest/gtest.h>
 
 #include <QSslCipher>
 #include <QSslConfiguration>
 #include <QSslPreSharedKeyAuthenticator>
 #include <QSslSocket>
+#include <QTcpSocket>
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <set>
@@ -147,35 +149,80 @@ TEST(TlsConnection, AGuestOfAnotherVersionIsRefusedNamingBoth) {
     EXPECT_EQ(guest->receive(WAIT).status, Received::Status::Closed);
 }
 
+// A TLS socket of the code's key, made by hand, so that a test can send any bytes in any pieces.
+struct RawPeer {
+    QSslSocket socket;
+    RawPeer(const std::string& code, int port) {
+        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+        c.setProtocol(QSsl::TlsV1_2);
+        QList<QSslCipher> psk;
+        for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers())
+            if (cipher.name().contains("PSK")) psk.push_back(cipher);
+        c.setCiphers(psk);
+        c.setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket.setSslConfiguration(c);
+        QObject::connect(&socket, &QSslSocket::preSharedKeyAuthenticationRequired,
+                         [this, code](QSslPreSharedKeyAuthenticator* a) {
+                             a->setIdentity("turfclash");
+                             a->setPreSharedKey(QByteArray::fromStdString(qtnet::keyOfCode(code)));
+                         });
+        socket.connectToHostEncrypted("127.0.0.1", static_cast<quint16>(port));
+    }
+    bool encrypted() {
+        QElapsedTimer t;
+        t.start();
+        while (!socket.isEncrypted() && t.elapsed() < 10000) QCoreApplication::processEvents();
+        return socket.isEncrypted();
+    }
+    void write(const QByteArray& bytes) {
+        socket.write(bytes);
+        socket.flush();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Slow senders: a program that connects and never says a word does not keep the guest out, and
+// a message that comes in pieces with pauses between them waits whole (the wait runs out as
+// any wait does, never with half a message), then comes whole.
+TEST(TlsConnection, ASlowSenderKeepsNobodyOutAndAMessageInPiecesComesWhole) {
+    const std::string code = newJoinCode();
+    auto h = host(code);
+    QTcpSocket silent;
+    silent.connectToHost("127.0.0.1", static_cast<quint16>(h->listener->port()));
+    ASSERT_TRUE(silent.waitForConnected(10000));
+    std::string error;
+    // The silent one comes first and says nothing; the guest with the code still gets in.
+    RawPeer guest(code, h->listener->port());
+    auto hostEnd = h->listener->accept(WAIT, error);
+    ASSERT_TRUE(hostEnd) << error;
+    ASSERT_TRUE(guest.encrypted());
+    const std::string message = net::event("Run Play");
+    QByteArray frame;
+    frame.append(char(0)).append(char(0)).append(char(0)).append(char(message.size()));
+    frame.append(QByteArray::fromStdString(message));
+    // Half the frame, then a wait that runs out with nothing taken.
+    guest.write(frame.left(6));
+    const Received early = hostEnd->receive(0.5);
+    EXPECT_EQ(early.status, Received::Status::TimedOut);
+    EXPECT_TRUE(hostEnd->isOpen());
+    // The rest, a byte at a time.
+    for (int i = 6; i < frame.size(); ++i) guest.write(frame.mid(i, 1));
+    const Received whole = hostEnd->receive(WAIT);
+    ASSERT_EQ(whole.status, Received::Status::Message) << whole.reason;
+    EXPECT_EQ(whole.bytes, message);
+}
+
 // A peer that speaks TLS with the code but announces a message longer than any: the host's end
 // cuts the connection off and says why.
 TEST(TlsConnection, AMessageAnnouncedTooLongClosesTheConnectionWithTheReason) {
     const std::string code = newJoinCode();
     auto h = host(code);
-    QSslSocket raw;
-    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
-    c.setProtocol(QSsl::TlsV1_2);
-    QList<QSslCipher> psk;
-    for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers())
-        if (cipher.name().contains("PSK")) psk.push_back(cipher);
-    c.setCiphers(psk);
-    c.setPeerVerifyMode(QSslSocket::VerifyNone);
-    raw.setSslConfiguration(c);
-    QObject::connect(&raw, &QSslSocket::preSharedKeyAuthenticationRequired,
-                     [&](QSslPreSharedKeyAuthenticator* a) {
-                         a->setIdentity("turfclash");
-                         a->setPreSharedKey(QByteArray::fromStdString(qtnet::keyOfCode(code)));
-                     });
-    raw.connectToHostEncrypted("127.0.0.1", static_cast<quint16>(h->listener->port()));
+    RawPeer raw(code, h->listener->port());
     std::string error;
     auto hostEnd = h->listener->accept(WAIT, error);
     ASSERT_TRUE(hostEnd) << error;
-    QElapsedTimer t;
-    t.start();
-    while (!raw.isEncrypted() && t.elapsed() < 10000) QCoreApplication::processEvents();
-    ASSERT_TRUE(raw.isEncrypted());
+    ASSERT_TRUE(raw.encrypted());
     raw.write(QByteArray("\x00\x0f\x42\x40garbage", 11));  // 1,000,000 bytes announced
-    raw.flush();
     const Received r = hostEnd->receive(WAIT);
     EXPECT_EQ(r.status, Received::Status::Closed);
     EXPECT_NE(r.reason.find("a message of 1000000 bytes (at most 65536)"), std::string::npos) << r.reason;
