@@ -108,18 +108,23 @@ const Case cases[] = {
      "", " Network Game Over", "the host ended the game: the host left the game", " Archive Game ?"},
 };
 
+// The guest's desk: every window answered with OK, the field laid out for its screen.
+void useDesk(headless::HeadlessPlatform& desk) {
+    desk.setAutoOk(true);
+    Global& g = GLOBAL;
+    g.screenWidth = desk.screenWidth();
+    g.screenHeight = desk.screenHeight();
+    computeMetrics();
+}
+
 class GuestScreen : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GuestScreen, SaysWhyTheGameEndedAndLeavesTheDeskAsItWas) {
     const Case& c = GetParam();
     const Global saved = GLOBAL;
     headless::HeadlessPlatform desk;
-    desk.setAutoOk(true);
-    Global& g = GLOBAL;
-    g.screenWidth = desk.screenWidth();
-    g.screenHeight = desk.screenHeight();
-    computeMetrics();
-    g.playNumber = 17;  // the desk's own game, untouched by the guest's screen
+    useDesk(desk);
+    GLOBAL.playNumber = 17;  // the desk's own game, untouched by the guest's screen
     PairNetwork net;
     auto [hostEnd, guestEnd] = headless::connectedPair();
     net.guestEnd = std::move(guestEnd);
@@ -164,11 +169,7 @@ INSTANTIATE_TEST_SUITE_P(HostSends, GuestScreen, ::testing::ValuesIn(cases),
 TEST(GuestScreenFollows, TheOtherSidesMovesBannersAndSounds) {
     const Global saved = GLOBAL;
     headless::HeadlessPlatform desk;
-    desk.setAutoOk(true);
-    Global& g = GLOBAL;
-    g.screenWidth = desk.screenWidth();
-    g.screenHeight = desk.screenHeight();
-    computeMetrics();
+    useDesk(desk);
     const auto atSquare = [](int col) {
         Global game = gameAtRedsTurn();
         game.onField[1] = game.onFieldPending[1] = true;
