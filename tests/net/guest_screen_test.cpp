@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -215,6 +217,71 @@ TEST(GuestScreenFollows, TheOtherSidesMovesBannersAndSounds) {
     EXPECT_EQ(desk.sounds, std::vector<std::string>{"endTurn"});
     ASSERT_FALSE(desk.windows.empty());
     EXPECT_EQ(desk.windows.back().caption, " Network Game Over");
+}
+
+// The guest's desk whose person presses "Settings" on the waiting bar once a view was shown.
+class PressesSettings : public headless::HeadlessPlatform {
+public:
+    bool fieldEventFor(const std::vector<Item>& bar, const std::function<bool(int, int, int)>& onMouse,
+                       double seconds) override {
+        if (!pressed && canvas().count > 0)
+            for (const Item& i : bar)
+                if (i.kind == Item::Kind::Button && i.text == "Settings" && i.callback) {
+                    pressed = true;
+                    i.callback();
+                    break;
+                }
+        return HeadlessPlatform::fieldEventFor(bar, onMouse, seconds);
+    }
+    std::atomic<bool> pressed{false};
+};
+
+// During a network game the guest's Settings window shows the host's squares per turn (the
+// game's) greyed; what its person changes of this desk's own settings is kept and saved with
+// this desk's own squares per turn, never the host's.
+TEST(GuestScreenFollows, TheSettingsShowTheHostsSquaresAndSaveOnlyTheDesksOwn) {
+    test::TempDir dir;
+    const Global saved = GLOBAL;
+    PressesSettings desk;
+    useDesk(desk);
+    desk.radio("Fast");
+    desk.press("OK");
+    Global hosts = gameAtRedsTurn();
+    hosts.minSquares = 2;
+    hosts.maxSquares = 9;
+    PairNetwork net;
+    auto [hostEnd, guestEnd] = headless::connectedPair();
+    net.guestEnd = std::move(guestEnd);
+    std::thread host([&desk, &hosts, c = hostEnd.get()] {
+        c->send(net::greeting(2));
+        c->send(net::showMessage(computer::SideView(hosts, 2)));
+        for (int i = 0; i < 400 && !desk.pressed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        c->send(net::bye("the game is over"));
+    });
+    setPlatform(&desk);
+    setNetworkService(&net);
+    joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
+    setNetworkService(nullptr);
+    setPlatform(nullptr);
+    host.join();
+    const Global after = GLOBAL;
+    GLOBAL = saved;
+
+    ASSERT_TRUE(desk.pressed);
+    const auto settings = std::find_if(desk.windows.begin(), desk.windows.end(),
+                                       [](const headless::ShownWindow& w) { return w.caption == " SETTINGS"; });
+    ASSERT_NE(settings, desk.windows.end());
+    std::string lines;
+    for (const std::string& l : settings->lines) lines += l + "\n";
+    EXPECT_NE(lines.find("Minimum 2"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Maximum 9"), std::string::npos) << lines;
+    EXPECT_EQ(after.minSquares, saved.minSquares);
+    EXPECT_EQ(after.maxSquares, saved.maxSquares);
+    EXPECT_EQ(after.replaySpeed, "fast    ");
+    const std::string file = test::readFile(dir.path() / "settings.txt");
+    EXPECT_NE(file.find("Minimum Squares " + std::string(4 - std::to_string(saved.minSquares).size(), ' ') +
+                        std::to_string(saved.minSquares)), std::string::npos) << file;
+    EXPECT_NE(file.find("Replay Speed    fast"), std::string::npos) << file;
 }
 
 // The host's lines as the guest's screen shows them: a line beginning with a blank opens a
