@@ -10,6 +10,7 @@
 #include "display/items.h"
 #include "display/messages.h"
 #include "display/settings_window.h"
+#include "display/situation.h"
 #include "net/protocol.h"
 #include "net/session.h"
 #include "net/view_codec.h"
@@ -787,11 +788,13 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
     guestScreen = &screen;
     GuestPerson person;
     const std::string other = sideName(3 - side);
+    bool shownAny = false;  // a view was drawn: the situation line is the game's
     WatchedConnection watched(*c, [&] {
         screen.show();
         if (person.leaving()) return true;
-        return waitingBar(desk, other + " plays at the other computer",
-                          screen.last().empty() ? waiting : screen.last(), [&before] { guestSettings(before); });
+        std::string note = screen.last().empty() ? waiting : screen.last();
+        if (shownAny) note = situationText() + (screen.last().empty() ? "" : "      " + screen.last());
+        return waitingBar(desk, other + " plays at the other computer", note, [&before] { guestSettings(before); });
     }, "the guest left the game");
     net::GuestRun run;
     try {
@@ -801,8 +804,10 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
             screen.show();
             message(" Not Taken", {"The host did not take that:", why});
         };
-        hooks.shown = [side, &person](const Global& shown) {
-            if (!person.leaving()) drawShown(computer::SideView(shown, side));
+        hooks.shown = [side, &person, &shownAny](const Global& shown) {
+            if (person.leaving()) return;
+            drawShown(computer::SideView(shown, side));
+            shownAny = true;
         };
         hooks.sounded = [](const std::string& name) { PLAY_SOUND(name); };
         run = net::playAsGuest(watched, side, person, net::PEER_TIMEOUT_SECONDS, hooks);

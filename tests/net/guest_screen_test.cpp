@@ -268,6 +268,11 @@ TEST(GuestScreenFollows, TheSettingsShowTheHostsSquaresAndSaveOnlyTheDesksOwn) {
     GLOBAL = saved;
 
     ASSERT_TRUE(desk.pressed);
+    // The waiting bar under the shown field tells the game's situation, as the host's bar does.
+    bool situation = false;
+    for (const headless::HeadlessPlatform::Hold& h : desk.holds)
+        for (const std::string& n : h.shown.notes) situation = situation || n.rfind("RED ball", 0) == 0;
+    EXPECT_TRUE(situation);
     const auto settings = std::find_if(desk.windows.begin(), desk.windows.end(),
                                        [](const headless::ShownWindow& w) { return w.caption == " SETTINGS"; });
     ASSERT_NE(settings, desk.windows.end());
