@@ -45,6 +45,8 @@ class RealProgram : public ::testing::Test {
 protected:
     std::string display;
     pid_t xvfb = -1, game = -1;
+    pid_t second = -1;  // a second program on the same display, where a test starts one
+    pid_t facing = -1;  // with two programs: the one whose windows come to the front before each screenshot
     fs::path data, shots;
 
     void SetUp() override {
@@ -78,16 +80,23 @@ protected:
                       data / "TURFCLASH Rules.txt");
         shots = data / "shots";
         fs::create_directories(shots);
-        game = fork();
-        if (game == 0) {
-            if (chdir(data.c_str()) != 0) _exit(126);
+        game = launch(data);
+    }
+
+    // The program in its own working folder (its settings, records and archive there).
+    static pid_t launch(const fs::path& folder) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(126);
             unsetenv("QT_QPA_PLATFORM");
             execl(TURFCLASH_BIN, TURFCLASH_BIN, static_cast<char*>(nullptr));
             _exit(127);
         }
+        return pid;
     }
 
     void TearDown() override {
+        if (second > 0) stop(second);
         if (game > 0) stop(game);
         if (xvfb > 0) stop(xvfb);
         if (!data.empty() && !HasFailure()) fs::remove_all(data);
@@ -107,7 +116,22 @@ protected:
         pid = -1;
     }
 
+    // The program's windows raised over the other's, in their own stacking order, the topmost
+    // given the keyboard (no window manager under bare Xvfb does it).
+    void front(pid_t pid) {
+        const std::string cmd = "w=; for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                                " 2>/dev/null); do xdotool windowraise $w; done; [ -n \"$w\" ] && xdotool windowfocus $w";
+        std::system(cmd.c_str());
+    }
+    // Whether the program shows a window with this caption (a regular expression).
+    bool shows(pid_t pid, const std::string& caption) {
+        const std::string cmd = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" +
+                                caption + "' >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+
     QImage shot(const std::string& name) {
+        if (facing > 0) front(facing);
         const fs::path file = shots / (name + ".png");
         const std::string cmd = "import -display " + display + " -window root '" + file.string() + "'";
         if (std::system(cmd.c_str()) != 0) return {};
@@ -163,7 +187,7 @@ protected:
     template <class F>
     QImage waitFor(const std::string& name, F ready) {
         QImage img;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 40 * TURFCLASH_E2E_SLOWER; ++i) {
             img = shot(name);
             if (!img.isNull() && ready(img)) return img;
             std::this_thread::sleep_for(250ms);
@@ -738,6 +762,326 @@ TEST_F(RealProgram, APersonPlaysAThreeGameMatchAgainstTheComputer) {
     EXPECT_EQ(red + yellow, games) << match;
     EXPECT_NE(scoreLine.find("RED " + std::to_string(red) + " YELLOW " + std::to_string(yellow)), std::string::npos) << match;
     EXPECT_FALSE(fs::exists(data / "archived games" / "Desk \u2014 game 4_game.txt"));
+}
+
+// Two people, each at his own program: the host (RED) and the guest (YELLOW), both real programs
+// on one display, each brought to the front when its person acts. The host hosts on a free port
+// and copies the join code with "Copy Code"; the guest types the address and the port and pastes
+// the code with ctrl+v from the desktop's clipboard. With one square a turn, the offense calls a
+// pass to the far corner of a zone nobody reaches in two turns: its fullback steps aside, the
+// defense moves a man, the pass is thrown, the fullback steps back, the defense moves again, and
+// the pass falls incomplete. The guest's field shows the host's moves; then the host leaves.
+TEST_F(RealProgram, TwoProgramsPlayOnePlayOverTheNetwork) {
+    const int W = 1920, H = 1080;
+    const int bandTop = static_cast<int>(0.85 * H);
+    const pid_t host = game;
+    QImage art(QString::fromStdString(std::string(TURFCLASH_SOURCE_DIR) + "/resources/images/IW_IMAGE.bmp"));
+    ASSERT_FALSE(art.isNull());
+    art = art.convertToFormat(QImage::Format_RGB32);
+    auto isTitle = [&](const QImage& img) {
+        for (auto [dx, dy] : {std::pair{0, 0}, {150, 120}, {300, 40}, {700, 10}, {60, 300}})
+            if (img.pixel(605 + dx, 273 + dy) != art.pixel(dx, dy)) return false;
+        return true;
+    };
+    auto waitWindow = [&](pid_t pid, const std::string& caption) {
+        for (int i = 0; i < 40 * TURFCLASH_E2E_SLOWER; ++i) {
+            if (shows(pid, caption)) return true;
+            std::this_thread::sleep_for(250ms);
+        }
+        return false;
+    };
+
+    // The host's Settings rule the game: one square a turn.
+    facing = host;
+    QImage title = waitFor("host-title", isTitle);
+    auto grass = boxes(title, 130, 187, 116, bandTop, H);  // Settings, Play a New Game
+    ASSERT_EQ(grass.size(), 2u);
+    click(grass[0].cx(), grass[0].cy());
+    waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
+    const int left = 725, top = 305;
+    click(left + 94, top + 220);  // Minimum
+    run("key ctrl+a");
+    keys("1");
+    click(left + 244, top + 220);  // Maximum
+    run("key ctrl+a");
+    keys("1");
+    keys("Return");
+    for (int i = 0; i < 20 && file("settings.txt").find("Maximum Squares") == std::string::npos; ++i)
+        std::this_thread::sleep_for(250ms);
+    ASSERT_NE(file("settings.txt").find("Minimum Squares    1\nMaximum Squares    1\n"), std::string::npos)
+        << file("settings.txt");
+
+    // Host: "Network Game" (the right one of the two yellow buttons), then Host.
+    title = waitFor("host-title-again", isTitle);
+    auto yellowButtons = boxes(title, 195, 195, 0, bandTop, H);  // Archived Games, Network Game
+    ASSERT_EQ(yellowButtons.size(), 2u);
+    click(yellowButtons[1].cx(), yellowButtons[1].cy());
+    bool chooser = false;
+    for (int i = 0; i < 40 * TURFCLASH_E2E_SLOWER && !chooser; ++i) {
+        if (shows(host, "^ No Network Game$")) {
+            shot("no-network-game");
+            keys("Return");
+            GTEST_SKIP() << "this build has no TLS with pre-shared keys (\" No Network Game\")";
+        }
+        chooser = shows(host, "^ Network Game$");
+        if (!chooser) std::this_thread::sleep_for(250ms);
+    }
+    ASSERT_TRUE(chooser) << "no \" Network Game\" window";
+    shot("network-game");
+    keys("space");  // Host: the first button holds the focus
+    ASSERT_TRUE(waitWindow(host, "^ Host a Network Game$"));
+    // The port field follows the side's radio buttons; Copy Code follows the port.
+    const std::string port = std::to_string(20000 + getpid() % 20000);
+    keys("Tab");
+    run("key ctrl+a");
+    run("type --delay 80 " + port);
+    keys("Tab space");  // Copy Code
+    shot("host-window");
+    keys("Tab space");  // Start Hosting
+    // "Waiting for the guest to join", its red Cancel, no field yet.
+    waitFor("host-waiting", [&](const QImage& img) {
+        return !boxes(img, 255, 30, 30, 984, H).empty() && near(img.pixel(480, 56), 0, 0, 0);
+    });
+
+    // The guest: a second program with its own folder.
+    const fs::path guestData = data / "guest";
+    fs::create_directories(guestData);
+    fs::copy_file(fs::path(TURFCLASH_SOURCE_DIR) / "resources/TURFCLASH Rules.txt",
+                  guestData / "TURFCLASH Rules.txt");
+    const pid_t guest = second = launch(guestData);
+    for (int i = 0; i < 80 * TURFCLASH_E2E_SLOWER && !shows(guest, "."); ++i) std::this_thread::sleep_for(250ms);
+    facing = guest;
+    title = waitFor("guest-title", isTitle);
+    yellowButtons = boxes(title, 195, 195, 0, bandTop, H);
+    ASSERT_EQ(yellowButtons.size(), 2u);
+    click(yellowButtons[1].cx(), yellowButtons[1].cy());
+    ASSERT_TRUE(waitWindow(guest, "^ Network Game$"));
+    keys("Tab space");  // Join
+    ASSERT_TRUE(waitWindow(guest, "^ Join a Network Game$"));
+    run("type --delay 80 127.0.0.1");
+    keys("Tab");
+    run("key ctrl+a");
+    run("type --delay 80 " + port);
+    keys("Tab");
+    keys("ctrl+v");  // the code the host's program put on the clipboard
+    shot("join-window");
+    keys("Return");
+    // "RED plays at the other computer": the prompt in green, "Leave the Game" in red (and at the
+    // guest Settings, light green).
+    auto waitingBar = [&](const QImage& img) {
+        return boxes(img, 80, 255, 80, 984, H).size() <= 1 && !boxes(img, 255, 30, 30, 984, H).empty() &&
+               !boxes(img, 100, 255, 100, 984, H, 2).empty();
+    };
+    QImage joined = waitFor("guest-joined", waitingBar);
+    ASSERT_FALSE(shows(guest, "^ (Join|Cannot Join)$")) << "the guest did not join (see join-window.png)";
+    ASSERT_TRUE(waitingBar(joined));
+
+    // The host's coin toss: who has the ball, and which way it goes.
+    facing = host;
+    QImage toss = waitFor("toss", [&](const QImage& img) {
+        return boxes(img, 200, 200, 200, 0, H - 150, 3).size() > 0 && near(img.pixel(480, 56), 0, 0, 0);
+    });
+    const std::vector<double> d = drawsOf(file("new game/rNumbers.txt"));
+    ASSERT_GE(d.size(), 2u);
+    const bool redBall = d[0] > 0.5, redDefendsWest = d[1] > 0.5;
+    const bool eastward = redBall ? redDefendsWest : !redDefendsWest;
+    {
+        Rect r;
+        for (int y = H - 150; y < H; ++y)
+            for (int x = 0; x < W; x += 2)
+                if (!near(toss.pixel(x, y), 0, 0, 0, 10)) {
+                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
+                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
+                }
+        ASSERT_FALSE(r.empty());
+        click(r.cx(), r.cy());  // "Start the Scrimmage"
+    }
+    const pid_t offense = redBall ? host : guest, defense = redBall ? guest : host;
+    const std::string offName = redBall ? "host" : "guest", defName = redBall ? "guest" : "host";
+    struct Colour {
+        int r, g, b;
+    };
+    const Colour red{200, 0, 0}, yellow{200, 200, 0};
+    const Colour offColour = redBall ? red : yellow, defColour = redBall ? yellow : red;
+
+    auto centre = [](int col, int row) { return std::pair{320 + (col - 1) * 64 + 32, 24 + (row - 1) * 64 + 32}; };
+    using Square = std::pair<int, int>;
+    auto menOf = [&](const QImage& img, Colour c) {
+        std::vector<Square> men;
+        for (int row = 1; row <= 15; ++row)
+            for (int col = 1; col <= 20; ++col) {
+                auto [x, y] = centre(col, row);
+                int n = 0;
+                for (int dx = -20; dx <= 20; dx += 2)
+                    for (int dy : {-10, 0, 10}) n += near(img.pixel(x + dx, y + dy), c.r, c.g, c.b, 3);
+                if (n >= 12) men.push_back({col, row});
+            }
+        return men;
+    };
+    auto has = [](const std::vector<Square>& v, Square s) { return std::find(v.begin(), v.end(), s) != v.end(); };
+    auto marked = [&](const QImage& img) {
+        std::vector<Square> squares;
+        for (int row = 1; row <= 15; ++row)
+            for (int col = 1; col <= 20; ++col) {
+                auto [x, y] = centre(col, row);
+                if (near(img.pixel(x, y), 215, 240, 205, 3)) squares.push_back({col, row});
+            }
+        return squares;
+    };
+    auto plainButtons = [&](const QImage& img) {
+        auto plain = boxes(img, 249, 249, 249, 984, H, 10);
+        // One button may show as two boxes (the pointer over it shades its face): one per column.
+        plain.erase(std::unique(plain.begin(), plain.end(), [](const Rect& a, const Rect& b) { return b.x1 <= a.x2; }),
+                    plain.end());
+        return plain;
+    };
+    // A bar of the program's own person: RULES and Men, light green.
+    auto ownBar = [&](const QImage& img) { return boxes(img, 80, 255, 80, 984, H).size() >= 2; };
+    auto lineupBar = [&](const QImage& img) { return ownBar(img) && !boxes(img, 143, 205, 128, 984, H).empty(); };
+    auto turnBar = [&](const QImage& img) {
+        return ownBar(img) && boxes(img, 143, 205, 128, 984, H).empty() && plainButtons(img).size() < 16 &&
+               boxes(img, 195, 195, 0, 984, H).empty();
+    };
+    auto rightClick = [&](Square s) {
+        auto [x, y] = centre(s.first, s.second);
+        run("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+        std::this_thread::sleep_for(300ms);
+    };
+    // One man of the side from one square to another, the square one the field marks.
+    auto move = [&](const std::string& name, Square from, Square to) {
+        rightClick(from);
+        QImage marks = waitFor(name + "-marks", [&](const QImage& img) { return has(marked(img), to); });
+        ASSERT_TRUE(has(marked(marks), to)) << name;
+        click(centre(to.first, to.second).first, centre(to.first, to.second).second);
+    };
+    // The host's man's move on the guest's screen: there where he went, gone where he stood.
+    auto guestSees = [&](const std::string& name, Square from, Square to) {
+        facing = guest;
+        QImage seen = waitFor("guest-sees-" + name, [&](const QImage& img) {
+            const auto men = menOf(img, red);
+            return has(men, to) && !has(men, from);
+        });
+        EXPECT_TRUE(has(menOf(seen, red), to)) << name;
+        EXPECT_FALSE(has(menOf(seen, red), from)) << name;
+    };
+    // The defense's turn: the first of its men with a marked square goes there.
+    auto defend = [&](const std::string& name) {
+        facing = defense;
+        QImage bar = waitFor(defName + "-" + name, turnBar);
+        ASSERT_TRUE(turnBar(bar)) << name;
+        for (Square man : menOf(bar, defColour)) {
+            rightClick(man);
+            // The marks come once the host has answered (at the guest, a view later): the
+            // squares next to this man, or none when he has no move.
+            std::vector<Square> squares;
+            for (int i = 0; i < 12 * TURFCLASH_E2E_SLOWER && squares.empty(); ++i) {
+                for (Square s : marked(shot(defName + "-" + name + "-marks")))
+                    if (std::abs(s.first - man.first) + std::abs(s.second - man.second) == 1) squares.push_back(s);
+                if (squares.empty()) std::this_thread::sleep_for(250ms);
+            }
+            if (squares.empty()) continue;
+            const Square to = squares.front();
+            click(centre(to.first, to.second).first, centre(to.first, to.second).second);
+            if (defense == host) guestSees(name, man, to);
+            return;
+        }
+        FAIL() << "no man of the defense could move (" << name << ")";
+    };
+
+    // The offense lines up and calls the pass; the defense lines up.
+    facing = offense;
+    QImage lineup = waitFor(offName + "-lineup", lineupBar);
+    auto ready = boxes(lineup, 143, 205, 128, 984, H);
+    ASSERT_EQ(ready.size(), 1u);
+    click(ready[0].cx(), ready[0].cy());
+    QImage callBar = waitFor(offName + "-call", [&](const QImage& img) { return plainButtons(img).size() >= 16; });
+    auto plain = plainButtons(callBar);
+    ASSERT_GE(plain.size(), 16u);  // Q F H T, the zones 1 to 12
+    const int zone = eastward ? 10 : 1;
+    const Square target{eastward ? 20 : 1, 1};
+    click(plain[3 + zone].cx(), plain[3 + zone].cy());
+    facing = defense;
+    lineup = waitFor(defName + "-lineup", lineupBar);
+    ready = boxes(lineup, 143, 205, 128, 984, H);
+    ASSERT_EQ(ready.size(), 1u);
+    click(ready[0].cx(), ready[0].cy());
+
+    // The offense's first turn: the fullback one row aside.
+    const int scrimCol = eastward ? 5 : 16;
+    const int fCol = eastward ? scrimCol - 3 : scrimCol + 3;
+    const Square f{fCol, 8}, aside{fCol, 9};
+    facing = offense;
+    QImage turn = waitFor(offName + "-turn-1", turnBar);
+    ASSERT_TRUE(has(menOf(turn, offColour), f)) << "no fullback at " << fCol << ",8";
+    move(offName + "-fullback-aside", f, aside);
+    if (offense == host) guestSees("fullback-aside", f, aside);
+    defend("turn-1");
+
+    // The offense's second turn: the pass to the far corner, and the fullback back.
+    facing = offense;
+    QImage qbSet = waitFor(offName + "-throw", [&](const QImage& img) { return ownBar(img) && !boxes(img, 149, 216, 134, 984, H).empty(); });
+    auto throwPass = boxes(qbSet, 149, 216, 134, 984, H);
+    ASSERT_FALSE(throwPass.empty());
+    click(throwPass[0].cx(), throwPass[0].cy());
+    click(centre(target.first, target.second).first, centre(target.first, target.second).second);
+    move(offName + "-fullback-back", aside, f);
+    if (offense == host) guestSees("fullback-back", aside, f);
+    defend("turn-2");
+
+    // The pass falls incomplete: the play's end at the host ("Line Up For Next Play"), then the
+    // next play's lineup at both.
+    facing = host;
+    QImage over = waitFor("host-play-over", [&](const QImage& img) { return !boxes(img, 195, 195, 0, 984, H).empty(); });
+    auto lineUp = plainButtons(over);
+    ASSERT_EQ(lineUp.size(), 1u);
+    click(lineUp[0].cx(), lineUp[0].cy());
+    for (int i = 0; i < 40 && file("new game/game.txt").find("End Play #") == std::string::npos; ++i)
+        std::this_thread::sleep_for(250ms);
+    const std::string record = file("new game/game.txt");
+    EXPECT_NE(record.find("End Play #"), std::string::npos) << record;
+    EXPECT_NE(record.find("passZone    " + std::string(zone < 10 ? " " : "") + std::to_string(zone)), std::string::npos) << record;
+    facing = offense;
+    QImage next = waitFor(offName + "-next-lineup", lineupBar);
+    EXPECT_TRUE(lineupBar(next));
+    facing = defense;
+    QImage waiting = waitFor(defName + "-next-lineup", [&](const QImage& img) {
+        return waitingBar(img) && near(img.pixel(480, 56), 130, 187, 116);
+    });
+    EXPECT_TRUE(waitingBar(waiting));
+    EXPECT_GE(menOf(waiting, red).size(), 5u);
+    EXPECT_GE(menOf(waiting, yellow).size(), 5u);
+
+    // The host leaves: its bar's red button (EXIT, or "Leave the Game"), the question, then the
+    // archive question left without saving.
+    facing = host;
+    QImage bar = shot("host-leaves");
+    auto exitButton = boxes(bar, 255, 30, 30, 984, H);
+    ASSERT_EQ(exitButton.size(), 1u);
+    click(exitButton[0].cx(), exitButton[0].cy());
+    bool archive = false;
+    for (int i = 0; i < 40 * TURFCLASH_E2E_SLOWER && !archive; ++i) {
+        if (shows(host, "^ Leave the Game$")) {
+            shot("host-leave-question");
+            keys("space");  // "Leave the Game", the first button
+        }
+        archive = shows(host, "^ Archive Game \\?$");
+        if (!archive) std::this_thread::sleep_for(250ms);
+    }
+    ASSERT_TRUE(archive) << "no \" Archive Game ?\" at the host";
+    waitFor("host-archive", [](const QImage& img) { return near(img.pixel(960, 540), 149, 216, 134); });
+    keys("Tab Tab space");
+    waitFor("host-title-last", isTitle);
+    EXPECT_NE(file("new game/game.txt").find("End Play #"), std::string::npos);
+
+    // The guest is told the game is over, and is back at its title window.
+    facing = guest;
+    ASSERT_TRUE(waitWindow(guest, "^ Network Game Over$")) << "the guest was not told the game ended";
+    shot("guest-game-over");
+    keys("Return");
+    for (int i = 0; i < 40 * TURFCLASH_E2E_SLOWER && !shows(guest, "^ Archive Game \\?$") && !isTitle(shot("guest-after")); ++i)
+        std::this_thread::sleep_for(250ms);
+    if (shows(guest, "^ Archive Game \\?$")) keys("Tab Tab space");
+    waitFor("guest-title-last", isTitle);
 }
 
 }  // namespace
