@@ -1073,15 +1073,35 @@ TEST_F(RealProgram, TwoProgramsPlayOnePlayOverTheNetwork) {
     waitFor("host-title-last", isTitle);
     EXPECT_NE(file("new game/game.txt").find("End Play #"), std::string::npos);
 
-    // The guest is told the game is over, and is back at its title window.
+    // The guest is told the game is over, and is back at its title window. A guest whose own
+    // act is awaited (its offense's next lineup) hears of it only when its person acts: its bar
+    // does not watch the connection.
     facing = guest;
+    bool told = false;
+    for (int i = 0; i < 20 * TURFCLASH_E2E_SLOWER && !told; ++i) {
+        told = shows(guest, "^ Network Game Over$");
+        if (!told) std::this_thread::sleep_for(250ms);
+    }
+    if (!told) {
+        QImage still = shot("guest-still-playing");
+        ASSERT_TRUE(lineupBar(still)) << "the guest was not told the game ended (see guest-still-playing.png)";
+        std::cout << "the guest, at its own lineup, was told the game ended at its next act\n";
+        ready = boxes(still, 143, 205, 128, 984, H);
+        ASSERT_EQ(ready.size(), 1u);
+        click(ready[0].cx(), ready[0].cy());
+    }
     ASSERT_TRUE(waitWindow(guest, "^ Network Game Over$")) << "the guest was not told the game ended";
-    shot("guest-game-over");
+    // The message window, yellow, in the middle of the guest's screen.
+    waitFor("guest-game-over", [](const QImage& img) { return !boxes(img, 255, 255, 0, 380, 700, 100).empty(); });
     keys("Return");
-    for (int i = 0; i < 40 * TURFCLASH_E2E_SLOWER && !shows(guest, "^ Archive Game \\?$") && !isTitle(shot("guest-after")); ++i)
-        std::this_thread::sleep_for(250ms);
-    if (shows(guest, "^ Archive Game \\?$")) keys("Tab Tab space");
-    waitFor("guest-title-last", isTitle);
+    // Its own title window (the host's is the same picture: the caption tells them apart).
+    bool titleBack = false;
+    for (int i = 0; i < 40 * TURFCLASH_E2E_SLOWER && !titleBack; ++i) {
+        if (shows(guest, "^ Archive Game \\?$")) keys("Tab Tab space");
+        titleBack = shows(guest, "^ by Quillmark$") && isTitle(shot("guest-title-last"));
+        if (!titleBack) std::this_thread::sleep_for(250ms);
+    }
+    EXPECT_TRUE(titleBack) << "the guest's title window did not come back";
 }
 
 }  // namespace
