@@ -85,6 +85,11 @@ public:
         : c_(c), idle_(std::move(idle)), leftReason_(std::move(leftReason)) {}
     bool send(const std::string& bytes) override { return c_.send(bytes); }
     Received receive(double seconds) override {
+        if (!heard_.empty()) {
+            Received r = std::move(heard_.front());
+            heard_.erase(heard_.begin());
+            return r;
+        }
         const double end = now() + seconds;
         for (;;) {
             if (left_) {
@@ -107,9 +112,24 @@ public:
     bool isOpen() const override { return c_.isOpen(); }
     std::string peerAddress() const override { return c_.peerAddress(); }
     void leave() { left_ = true; }
+    // Looks whether the peer said something meanwhile, without waiting; what came is kept for
+    // the next receive. True when it ends the game: a bye, bytes no reader takes, a closed
+    // connection.
+    bool peerEnded() {
+        Received r = c_.receive(0.0);
+        if (r.status == Received::Status::TimedOut) return false;
+        bool ends = r.status == Received::Status::Closed;
+        if (r.status == Received::Status::Message) {
+            const net::Read m = net::readMessage(r.bytes);
+            ends = !m.message || m.message->kind == net::Kind::Bye;
+        }
+        heard_.push_back(std::move(r));
+        return ends;
+    }
 
 private:
     Connection& c_;
+    std::vector<Received> heard_;
     std::function<bool()> idle_;
     std::string leftReason_;
     bool left_ = false;
@@ -576,10 +596,22 @@ computer::Choice GuestPerson::next(const computer::SideView& view) {
                     return true;
                 };
         }
-        platform().fieldEvent(mine, [&chosen](int x, int y, int button) {
+        const auto onMouse = [&chosen](int x, int y, int button) {
             chosen = choiceOfClick(x, y, button);
             return true;
-        });
+        };
+        // In short waits, so that a host who leaves meanwhile is heard at once. A backend whose
+        // timed wait returns at once (no person at a real desk) waits for the event itself.
+        while (hostSpoke_ && !chosen) {
+            const double start = now();
+            if (platform().fieldEventFor(mine, onMouse, BAR_SLICE_SECONDS)) return true;
+            if (now() - start < BAR_SLICE_SECONDS / 2) break;
+            if (hostSpoke_()) {
+                chosen = computer::pressing("EXIT");
+                return true;
+            }
+        }
+        if (!chosen) platform().fieldEvent(mine, onMouse);
         return true;
     };
     FieldPlayer outer = std::exchange(fieldPlayer, taken);
@@ -796,6 +828,7 @@ void joinNetworkGame(const std::string& host, int port, const std::string& code)
         if (shownAny) note = situationText() + (screen.last().empty() ? "" : "      " + screen.last());
         return waitingBar(desk, other + " plays at the other computer", note, [&before] { guestSettings(before); });
     }, "the guest left the game");
+    person.watchHost([&watched] { return watched.peerEnded(); });
     net::GuestRun run;
     try {
         net::GuestScreenHooks hooks;

@@ -4,6 +4,7 @@
 // field from each view it receives and lets its person act there as at one desk.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +62,14 @@ public:
     // The person chose to leave the game.
     bool leaving() const { return leaving_; }
     void leave() { leaving_ = true; }
+    // Asked between short waits at the person's own bar: true when the host said something
+    // that ends the wait (it left, the connection closed). The bar then closes with "EXIT"
+    // unsent as the person's, and the game's end is read next.
+    void watchHost(std::function<bool()> hostSpoke) { hostSpoke_ = std::move(hostSpoke); }
 
 private:
     bool leaving_ = false;
+    std::function<bool()> hostSpoke_;
 };
 
 // The square of a click on the field's region, as the click handler reads it (column 0 or 21:

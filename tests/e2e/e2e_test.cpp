@@ -1058,11 +1058,16 @@ TEST_F(RealProgram, TwoProgramsPlayOnePlayOverTheNetwork) {
     auto exitButton = boxes(bar, 255, 30, 30, 984, H);
     ASSERT_EQ(exitButton.size(), 1u);
     click(exitButton[0].cx(), exitButton[0].cy());
-    bool archive = false;
+    bool archive = false, asked = false;
     for (int i = 0; i < 40 * TURFCLASH_E2E_SLOWER && !archive; ++i) {
         if (shows(host, "^ Leave the Game$")) {
+            asked = true;
             shot("host-leave-question");
             keys("space");  // "Leave the Game", the first button
+        } else if (!asked && i % 12 == 11) {
+            // A waiting bar is drawn anew every few tenths of a second; a click whose press
+            // and release fell on two drawings of it is lost, and the person clicks again.
+            click(exitButton[0].cx(), exitButton[0].cy());
         }
         archive = shows(host, "^ Archive Game \\?$");
         if (!archive) std::this_thread::sleep_for(250ms);
@@ -1073,23 +1078,10 @@ TEST_F(RealProgram, TwoProgramsPlayOnePlayOverTheNetwork) {
     waitFor("host-title-last", isTitle);
     EXPECT_NE(file("new game/game.txt").find("End Play #"), std::string::npos);
 
-    // The guest is told the game is over, and is back at its title window. A guest whose own
-    // act is awaited (its offense's next lineup) hears of it only when its person acts: its bar
-    // does not watch the connection.
+    // The guest is told the game is over at once, also while its own act is awaited (its
+    // offense's next lineup): its bar listens to the host between short waits. It is then
+    // back at its title window.
     facing = guest;
-    bool told = false;
-    for (int i = 0; i < 20 * TURFCLASH_E2E_SLOWER && !told; ++i) {
-        told = shows(guest, "^ Network Game Over$");
-        if (!told) std::this_thread::sleep_for(250ms);
-    }
-    if (!told) {
-        QImage still = shot("guest-still-playing");
-        ASSERT_TRUE(lineupBar(still)) << "the guest was not told the game ended (see guest-still-playing.png)";
-        std::cout << "the guest, at its own lineup, was told the game ended at its next act\n";
-        ready = boxes(still, 143, 205, 128, 984, H);
-        ASSERT_EQ(ready.size(), 1u);
-        click(ready[0].cx(), ready[0].cy());
-    }
     ASSERT_TRUE(waitWindow(guest, "^ Network Game Over$")) << "the guest was not told the game ended";
     // The message window, yellow, in the middle of the guest's screen.
     waitFor("guest-game-over", [](const QImage& img) { return !boxes(img, 255, 255, 0, 380, 700, 100).empty(); });

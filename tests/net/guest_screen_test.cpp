@@ -289,6 +289,48 @@ TEST(GuestScreenFollows, TheSettingsShowTheHostsSquaresAndSaveOnlyTheDesksOwn) {
     EXPECT_NE(file.find("Replay Speed    fast"), std::string::npos) << file;
 }
 
+// A desk whose person never acts: each timed wait of a bar runs its whole time.
+class IdlePerson : public headless::HeadlessPlatform {
+public:
+    bool fieldEventFor(const std::vector<Item>& bar, const std::function<bool(int, int, int)>& onMouse,
+                       double seconds) override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return HeadlessPlatform::fieldEventFor(bar, onMouse, seconds);
+    }
+};
+
+// A host who leaves while the guest's own act is awaited: the guest hears it at once, not at
+// its person's next act, says why and is back at its title window.
+TEST(GuestScreenFollows, AHostWhoLeavesWhileTheGuestMustActIsHeardAtOnce) {
+    const Global saved = GLOBAL;
+    IdlePerson desk;
+    useDesk(desk);
+    PairNetwork net;
+    auto [hostEnd, guestEnd] = headless::connectedPair();
+    net.guestEnd = std::move(guestEnd);
+    std::thread host([c = hostEnd.get()] {
+        c->send(net::greeting(2));
+        Global g = gameAtRedsTurn();
+        g.redToMove = g.offenseToMove = false;  // YELLOW's turn: the guest must act
+        c->send(net::viewMessage(1, computer::SideView(g, 2)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        c->send(net::bye("the host left the game"));
+        c->close();
+    });
+    setPlatform(&desk);
+    setNetworkService(&net);
+    joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
+    setNetworkService(nullptr);
+    setPlatform(nullptr);
+    host.join();
+    GLOBAL = saved;
+    ASSERT_FALSE(desk.windows.empty());
+    EXPECT_EQ(desk.windows.back().caption, " Network Game Over");
+    std::string lines;
+    for (const std::string& l : desk.windows.back().lines) lines += l + "\n";
+    EXPECT_NE(lines.find("the host ended the game: the host left the game"), std::string::npos) << lines;
+}
+
 // The host's lines as the guest's screen shows them: a line beginning with a blank opens a
 // message window whose lines follow; any other line before it is a banner.
 TEST(GuestScreenLines, CaptionsOpenWindowsAndOtherLinesAreBanners) {
