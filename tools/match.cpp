@@ -6,6 +6,8 @@
 #include <ctime>
 #include <memory>
 
+#include "computer/brain.h"
+#include "computer/sampler.h"
 #include "display/carrier_area.h"
 #include "display/metrics.h"
 #include "rules/rules_io.h"
@@ -47,6 +49,14 @@ void carrierArea(Global& g) {
 
 bool timed(computer::Style s) {
     return s == computer::Style::Club || s == computer::Style::Pro || s == computer::Style::AllPro;
+}
+
+// Whether the player's last action was thought out afresh rather than a step of a plan made
+// before (a player that does not tell thinks at every action).
+bool searched(const computer::Player& p) {
+    if (const auto* b = dynamic_cast<const computer::Brain*>(&p)) return b->searched;
+    if (const auto* s = dynamic_cast<const computer::Sampler*>(&p)) return s->searched;
+    return true;
 }
 
 const char* const CALL_LABELS[CALLS] = {"Q", "F", "H", "T", "1", "2",  "3",  "4",
@@ -127,6 +137,7 @@ GameResult playGame(computer::Style red, computer::Style yellow, std::uint64_t s
         const double dt = threadSeconds() - t0;
         if (times && timed(side == 1 ? red : yellow)) times->push_back(dt);
         r.sideTimes[side - 1].push_back(dt);
+        if (searched(*players[side - 1])) r.sidePlanTimes[side - 1].push_back(dt);
         // A press at the call bar: the offense's play call, counted once the rules take it.
         const int call = g.offReady && c.press ? callIndex(c.label) : -1;
         if (c.press && c.label == "EXIT") {
@@ -176,8 +187,9 @@ Global gameAtDefenseTurn(std::uint64_t seed) {
 
 namespace {
 
-// Adds a game to the summary; swapped: the player named --red played YELLOW.
-void add(Summary& s, const GameResult& r, bool swapped, bool redStarts) {
+// Adds a game to the summary; swapped: the player named --red played YELLOW. The plans of the
+// computer's levels go to planTimes, as their actions go to times.
+void add(Summary& s, const Options& o, const GameResult& r, bool swapped, bool redStarts) {
     ++s.games;
     if (r.winner == 1) ++s.redWins;
     if (r.winner == 2) ++s.yellowWins;
@@ -198,6 +210,9 @@ void add(Summary& s, const GameResult& r, bool swapped, bool redStarts) {
         for (int k = 0; k < CALLS; ++k) s.calls[p][k] += r.calls[side - 1][k];
         const std::vector<double>& t = r.sideTimes[side - 1];
         s.playerTimes[p].insert(s.playerTimes[p].end(), t.begin(), t.end());
+        const std::vector<double>& plans = r.sidePlanTimes[side - 1];
+        s.playerPlanTimes[p].insert(s.playerPlanTimes[p].end(), plans.begin(), plans.end());
+        if (timed(p == 0 ? o.red : o.yellow)) s.planTimes.insert(s.planTimes.end(), plans.begin(), plans.end());
     }
 }
 
@@ -209,16 +224,17 @@ Summary playMatch(const Options& options) {
         for (int i = 0; i < options.games / 2; ++i) {
             const std::uint64_t seed = options.seed + i;
             const bool redStarts = i % 2 == 0;
-            add(s, playGame(options.red, options.yellow, seed, redStarts, options, &s.times), false,
-                redStarts);
-            add(s, playGame(options.yellow, options.red, seed, redStarts, options, &s.times), true,
-                redStarts);
+            add(s, options, playGame(options.red, options.yellow, seed, redStarts, options, &s.times),
+                false, redStarts);
+            add(s, options, playGame(options.yellow, options.red, seed, redStarts, options, &s.times),
+                true, redStarts);
         }
         return s;
     }
     for (int i = 0; i < options.games; ++i) {
         const bool redStarts = i % 2 == 0;
-        add(s, playGame(options.red, options.yellow, options.seed + i, redStarts, options, &s.times),
+        add(s, options,
+            playGame(options.red, options.yellow, options.seed + i, redStarts, options, &s.times),
             false, redStarts);
     }
     return s;
@@ -231,6 +247,15 @@ T median(std::vector<T> v) {
     if (v.empty()) return T{};
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// "; plans: median 41.200 ms, worst 693.0 ms (1234 plans)", empty without plans.
+std::string plansText(const std::vector<double>& t) {
+    if (t.empty()) return "";
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "; plans: median %.3f ms, worst %.1f ms (%zu plans)", median(t) * 1000.0,
+                  *std::max_element(t.begin(), t.end()) * 1000.0, t.size());
+    return buf;
 }
 
 double percent(int part, int whole) { return whole ? 100.0 * part / whole : 0.0; }
@@ -285,9 +310,9 @@ std::string pairedReport(const Options& o, const Summary& s) {
         const std::vector<double>& t = s.playerTimes[p];
         if (t.empty()) continue;
         std::snprintf(buf, sizeof buf,
-                      "decision time %s: median %.3f ms, worst %.1f ms (%zu decisions)\n", names[p],
+                      "decision time %s: median %.3f ms, worst %.1f ms (%zu decisions)", names[p],
                       median(t) * 1000.0, *std::max_element(t.begin(), t.end()) * 1000.0, t.size());
-        out += buf;
+        out += buf + plansText(s.playerPlanTimes[p]) + "\n";
     }
     for (int p = 0; p < 2; ++p) out += callMix(names[p], s.calls[p]);
     return out;
@@ -317,9 +342,9 @@ std::string report(const Options& o, const Summary& s) {
     out += buf;
     if (!s.times.empty()) {
         const double worst = *std::max_element(s.times.begin(), s.times.end());
-        std::snprintf(buf, sizeof buf, "decision time: median %.3f ms, worst %.1f ms (%zu decisions)\n",
+        std::snprintf(buf, sizeof buf, "decision time: median %.3f ms, worst %.1f ms (%zu decisions)",
                       median(s.times) * 1000.0, worst * 1000.0, s.times.size());
-        out += buf;
+        out += buf + plansText(s.planTimes) + "\n";
     }
     if (o.callMix) {
         out += callMix((std::string("red ") + computer::styleName(o.red)).c_str(), s.calls[0]);

@@ -36,6 +36,10 @@ struct GameResult {
     std::array<std::array<int, CALLS>, 2> calls{};
     // Each side's decision time per action (processor seconds), whatever its style.
     std::array<std::vector<double>, 2> sideTimes;
+    // The same, of the actions the side's player thought out afresh (a turn's plan at its first
+    // click, a lineup, a play call, a pass target), not the later clicks of a plan: the time
+    // a person waits for the computer to think.
+    std::array<std::vector<double>, 2> sidePlanTimes;
 };
 
 struct Options {
@@ -75,13 +79,14 @@ struct Summary {
     int turnCap = 0;          // games stopped by maxTurns
     std::vector<int> plays;   // per finished game
     std::vector<double> times;
+    std::vector<double> planTimes;  // the plans among times
     // By player (0 the one named --red, 1 the one named --yellow), whichever colour it played:
     // its wins, as the first offense and as the first defense, its play calls and its decision
-    // times.
+    // times (all actions, and its plans alone).
     std::array<int, 2> wins{}, firstOffenseGames{}, firstOffenseWins{}, firstDefenseGames{},
         firstDefenseWins{};
     std::array<std::array<int, CALLS>, 2> calls{};
-    std::array<std::vector<double>, 2> playerTimes;
+    std::array<std::vector<double>, 2> playerTimes, playerPlanTimes;
 };
 
 // options.games games with seeds seed, seed + 1, ...; the side that starts on offense

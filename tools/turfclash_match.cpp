@@ -7,14 +7,16 @@
 // A player is computer:allpro, computer:pro, computer:club (or allpro, pro, club), random,
 // greedy or sampler. The side that starts on offense alternates from game to game. Printed:
 // RED's wins, losses and unfinished games, plays a game (median and longest), and the
-// computer's decision time per action (median and worst, processor time); --calls adds each
-// side's play calls.
+// computer's decision time per action (median and worst, processor time) and of its plans
+// alone (the actions it thought out afresh: a turn's first click, a lineup, a play call, a
+// pass target; the other clicks of a turn come from its plan); --calls adds each side's play
+// calls.
 //
 // --paired plays each seed twice, the players swapped between RED and YELLOW and the same
 // colour starting on offense, so that the first offense's edge falls on both alike. Printed for
 // the player named --red: its wins overall, as the first offense and as the first defense;
-// unfinished games; plays a game; each player's decision time and its play calls (runs by
-// Q, F, H, T, passes by zone, the largest share of one call).
+// unfinished games; plays a game; each player's decision time (all actions, its plans alone)
+// and its play calls (runs by Q, F, H, T, passes by zone, the largest share of one call).
 //
 // --max-turns N stops a game after N turns (1000) and counts it unfinished, so that a play
 // nobody ends cannot hang a run; --trace-caps names each game a cap stopped on stderr.
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
                          "          random, greedy or sampler\n"
                          "  --paired: each seed twice, the players swapped between RED and YELLOW\n"
                          "            (N games are N/2 seeds); wins as first offense and defense,\n"
-                         "            each player's decision time and play calls\n"
+                         "            each player's decision time (all actions, plans) and play calls\n"
                          "  --calls:  the play calls of each side (always shown with --paired)\n"
                          "  --max-turns N: a game of more turns counts as unfinished (1000)\n"
                          "  --trace-caps: a line on stderr for each game a cap stopped\n";

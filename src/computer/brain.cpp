@@ -10,6 +10,7 @@ Brain::Brain(Style style, std::uint64_t seed) : style_(style), rng_(seed ^ 0x7c0
 
 Choice Brain::next(const SideView& view) {
     const bool red = view.red();
+    searched = false;
     if (!plan_.empty()) {
         if (plan_.front().key == publicKey(view)) {
             Choice c = plan_.front().choice;
@@ -18,6 +19,7 @@ Choice Brain::next(const SideView& view) {
         }
         plan_.clear();
     }
+    searched = true;
     // Whether the carrier of a run is hidden from this side (the worlds then hold a guess).
     std::mt19937_64 probe(0);
     const Global a = view.world(guessCall(view, probe));
@@ -43,7 +45,10 @@ Choice Brain::decide(const SideView& view, const Global& v, bool red) {
     const bool coach = style_ == Style::Pro || style_ == Style::AllPro;
     if (v.setOffense || v.setDefense) {
         const char* ready = v.setOffense ? CALL_THE_PLAY : DEFENSE_DONE;
-        if (!coach) return pressing(ready);
+        if (!coach) {
+            searched = false;  // the lineup as set
+            return pressing(ready);
+        }
         // The lineup's clicks, then the ready button once the men stand where they were put.
         const LineupSteps steps =
             v.setOffense ? offenseLineup(v, [this] { return uniform(); }) : defenseLineup(v);

@@ -57,6 +57,9 @@ public:
     // Decision counters, for the match tool.
     long long lookAheads = 0;  // clicks applied on copies
     int replans = 0;           // plans made
+    // The last action was thought out afresh (a turn's plan at its first click, a lineup, a
+    // play call, a pass target), not a step of a plan made before nor a bare ready press.
+    bool searched = false;
 
 private:
     struct Step {

@@ -347,6 +347,7 @@ double Sampler::planTurn(const SideView& view) {
 }
 
 Choice Sampler::next(const SideView& view) {
+    searched = false;
     if (!plan_.empty()) {
         if (plan_.front().key == publicKey(view)) {
             const Choice c = plan_.front().choice;
@@ -357,6 +358,7 @@ Choice Sampler::next(const SideView& view) {
     }
     const Global w = view.world(guess(view));
     if (w.setOffense) return pressing(CALL_THE_PLAY);
+    searched = w.offReady || !w.setDefense;
     if (w.offReady) return playCall(w);
     if (w.setDefense) return pressing(DEFENSE_DONE);
     if (w.pass) {

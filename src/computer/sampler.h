@@ -28,6 +28,9 @@ public:
     explicit Sampler(std::uint64_t seed, int turns = 64);
     Choice next(const SideView& view) override;
     std::string name() const override { return "sampler"; }
+    // The last action was thought out afresh (not a step of a turn sampled before nor a
+    // ready press of the lineup as set), for the match tool.
+    bool searched = false;
 
 private:
     struct Step {

@@ -2,13 +2,17 @@
 // calls are tallied as the rules take them, and the sampling measuring stick plays whole games.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string>
 
+#include "computer/brain.h"
 #include "computer/player.h"
 #include "computer/sampler.h"
 #include "computer/view.h"
 #include "match.h"
+#include "rules/rules_io.h"
 #include "state/global.h"
 #include "state/men.h"
 
@@ -68,6 +72,70 @@ TEST(PairedMatch, EachPlayerTakesBothRolesOnEverySeed) {
     // Every action of both players was timed.
     EXPECT_FALSE(s.playerTimes[0].empty());
     EXPECT_FALSE(s.playerTimes[1].empty());
+}
+
+TEST(PlanTimes, ThePlansAreTheActionsThoughtOutAfreshEachCountedOnce) {
+    // Pro thinks at every lineup, play call and turn it begins, and plays the rest of a turn
+    // from its plan: its plans are fewer than its actions, at least one a play (its lineup)
+    // and one a call, and each is one of its timed actions, taken once.
+    match::Options o;
+    int proCalls = 0;
+    std::optional<Global> lineup;  // the first lineup of a game
+    o.beforeAction = [&](const Global& g) {
+        if (g.offReady && computer::sideToAct(g) == 1) ++proCalls;
+        if (!lineup && g.setOffense) lineup = g;
+    };
+    for (int i = 0; i < 2; ++i) {
+        proCalls = 0;
+        const match::GameResult r = match::playGame(Style::Pro, Style::Club, 70 + i, i % 2 == 0, o, nullptr);
+        ASSERT_NE(r.winner, 0) << i;
+        const std::vector<double>& all = r.sideTimes[0];
+        const std::vector<double>& plans = r.sidePlanTimes[0];
+        EXPECT_LT(plans.size(), all.size()) << i;
+        EXPECT_GE(static_cast<int>(plans.size()), r.plays + proCalls) << i;
+        std::vector<double> rest = all;
+        for (const double t : plans) {
+            const auto it = std::find(rest.begin(), rest.end(), t);
+            ASSERT_NE(it, rest.end()) << "a plan time that is no action's, game " << i;
+            rest.erase(it);
+        }
+        EXPECT_FALSE(r.sidePlanTimes[1].empty()) << i;
+    }
+    // Which actions are plans: a coach's lineup is, Club's ready press of the lineup as set is
+    // not; a turn's first click is, its next click (from the plan) is not.
+    ASSERT_TRUE(lineup);
+    const int side = computer::sideToAct(*lineup);
+    computer::Brain club(Style::Club, 5), pro(Style::Pro, 5);
+    EXPECT_EQ(club.next(computer::SideView(*lineup, side)), computer::pressing(computer::CALL_THE_PLAY));
+    EXPECT_FALSE(club.searched);
+    pro.next(computer::SideView(*lineup, side));
+    EXPECT_TRUE(pro.searched);
+    Global turn = match::gameAtDefenseTurn(3);
+    const int mover = computer::sideToAct(turn);
+    ASSERT_NE(mover, 0);
+    computer::Brain planner(Style::Pro, 9);
+    SilentRules io(1);
+    const computer::Choice first = planner.next(computer::SideView(turn, mover));
+    EXPECT_TRUE(planner.searched);
+    ASSERT_TRUE(computer::applyChoice(turn, io, first, false));
+    ASSERT_EQ(computer::sideToAct(turn), mover) << "a turn of one click";
+    planner.next(computer::SideView(turn, mover));
+    EXPECT_FALSE(planner.searched);
+    // The report puts each player's plans beside its own actions.
+    o.red = Style::Greedy;
+    o.yellow = Style::AllPro;
+    o.paired = true;
+    match::Summary s;
+    s.games = 2;
+    s.playerTimes[0] = {0.001};
+    s.playerTimes[1] = {0.00001, 0.02, 0.03, 0.00002, 0.01};
+    s.playerPlanTimes[1] = {0.02, 0.03, 0.01};
+    const std::string text = match::report(o, s);
+    EXPECT_NE(text.find("decision time greedy: median 1.000 ms, worst 1.0 ms (1 decisions)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("decision time allpro: median 10.000 ms, worst 30.0 ms (5 decisions); plans: median "
+                        "20.000 ms, worst 30.0 ms (3 plans)\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(CallMix, TheLabelsOfTheCallBarAreTheCalls) {
