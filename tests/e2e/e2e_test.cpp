@@ -151,6 +151,16 @@ protected:
         std::this_thread::sleep_for(700ms);
     }
 
+    // In the Settings window whose corner is at (left, top): one square a turn, both limits.
+    void oneSquareATurn(int left, int top) {
+        click(left + 94, top + 220);  // Minimum
+        run("key ctrl+a");
+        keys("1");
+        click(left + 244, top + 220);  // Maximum
+        run("key ctrl+a");
+        keys("1");
+    }
+
     // The boxes of pixels of one colour within a band, left to right (runs of pixels at least
     // minWidth wide on some row form a box; boxes separated by a gap are different boxes).
     static std::vector<Rect> boxes(const QImage& img, int r, int g, int b, int yFrom, int yTo,
@@ -447,12 +457,7 @@ TEST_F(RealProgram, APersonPlaysAWholePlayAgainstTheComputer) {
     click(grass[0].cx(), grass[0].cy());
     waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
     const int left = 725, top = 305;
-    click(left + 94, top + 220);  // Minimum
-    run("key ctrl+a");
-    keys("1");
-    click(left + 244, top + 220);  // Maximum
-    run("key ctrl+a");
-    keys("1");
+    oneSquareATurn(left, top);
     click(left + 269, top + 420);  // "YELLOW Computer"
     click(left + 367, top + 472);  // the pause
     run("key ctrl+a");
@@ -799,12 +804,7 @@ TEST_F(RealProgram, TwoProgramsPlayOnePlayOverTheNetwork) {
     click(grass[0].cx(), grass[0].cy());
     waitFor("settings", [](const QImage& img) { return near(img.pixel(735, 315), 255, 200, 100); });
     const int left = 725, top = 305;
-    click(left + 94, top + 220);  // Minimum
-    run("key ctrl+a");
-    keys("1");
-    click(left + 244, top + 220);  // Maximum
-    run("key ctrl+a");
-    keys("1");
+    oneSquareATurn(left, top);
     keys("Return");
     for (int i = 0; i < 20 && file("settings.txt").find("Maximum Squares") == std::string::npos; ++i)
         std::this_thread::sleep_for(250ms);

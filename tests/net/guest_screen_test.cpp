@@ -49,6 +49,15 @@ struct PairNetwork : NetworkService {
     std::vector<std::string> addresses() override { return {}; }
 };
 
+// The guest's program joins the game the pair's host end plays, at this desk.
+void joinOn(headless::HeadlessPlatform& desk, PairNetwork& net) {
+    setPlatform(&desk);
+    setNetworkService(&net);
+    joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
+    setNetworkService(nullptr);
+    setPlatform(nullptr);
+}
+
 struct Case {
     const char* name;
     std::function<void(Connection& host)> hostSends;  // before the guest joins
@@ -132,11 +141,7 @@ TEST_P(GuestScreen, SaysWhyTheGameEndedAndLeavesTheDeskAsItWas) {
     net.guestEnd = std::move(guestEnd);
     net.failure = c.failure;
     if (c.hostSends) c.hostSends(*hostEnd);
-    setPlatform(&desk);
-    setNetworkService(&net);
-    joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
-    setNetworkService(nullptr);
-    setPlatform(nullptr);
+    joinOn(desk, net);
     EXPECT_EQ(GLOBAL.playNumber, 17);
     EXPECT_EQ(GLOBAL.playActive, saved.playActive);
     GLOBAL = saved;
@@ -188,11 +193,7 @@ TEST(GuestScreenFollows, TheOtherSidesMovesBannersAndSounds) {
     hostEnd->send(net::showMessage(atSquare(9)));
     hostEnd->send(net::sound("endTurn"));
     hostEnd->send(net::bye("the game is over"));
-    setPlatform(&desk);
-    setNetworkService(&net);
-    joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
-    setNetworkService(nullptr);
-    setPlatform(nullptr);
+    joinOn(desk, net);
     const int sq = GLOBAL.squareSize, left = GLOBAL.fieldLeft, top = GLOBAL.fieldTop;
     GLOBAL = saved;
 
@@ -258,11 +259,7 @@ TEST(GuestScreenFollows, TheSettingsShowTheHostsSquaresAndSaveOnlyTheDesksOwn) {
         for (int i = 0; i < 400 && !desk.pressed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         c->send(net::bye("the game is over"));
     });
-    setPlatform(&desk);
-    setNetworkService(&net);
-    joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
-    setNetworkService(nullptr);
-    setPlatform(nullptr);
+    joinOn(desk, net);
     host.join();
     const Global after = GLOBAL;
     GLOBAL = saved;
@@ -317,11 +314,7 @@ TEST(GuestScreenFollows, AHostWhoLeavesWhileTheGuestMustActIsHeardAtOnce) {
         c->send(net::bye("the host left the game"));
         c->close();
     });
-    setPlatform(&desk);
-    setNetworkService(&net);
-    joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
-    setNetworkService(nullptr);
-    setPlatform(nullptr);
+    joinOn(desk, net);
     host.join();
     GLOBAL = saved;
     ASSERT_FALSE(desk.windows.empty());
@@ -546,11 +539,7 @@ TEST(GuestKeepsTheHostsGame, ByteForByteUnderTheNameThePersonGives) {
         for (const std::string& m : net::records("Friday", net::RecordFile::Game, game)) hostEnd->send(m);
         for (const std::string& m : net::records("Friday", net::RecordFile::Draws, draws)) hostEnd->send(m);
         hostEnd->send(net::bye("the game is over: GAME OVER"));
-        setPlatform(&desk);
-        setNetworkService(&net);
-        joinNetworkGame("192.0.2.7", 47147, "ABCDEFGH");
-        setNetworkService(nullptr);
-        setPlatform(nullptr);
+        joinOn(desk, net);
         GLOBAL = saved;
         EXPECT_TRUE(answers.actions.empty()) << "the person was not asked all the case asks";
         const bool asked = std::any_of(desk.windows.begin(), desk.windows.end(), [](const headless::ShownWindow& w) {
