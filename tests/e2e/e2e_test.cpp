@@ -668,7 +668,7 @@ TEST_F(RealProgram, APersonPlaysAThreeGameMatchAgainstTheComputer) {
     };
 
     const auto start = std::chrono::steady_clock::now();
-    const auto limit = 240s * TURFCLASH_E2E_SLOWER;
+    const auto limit = (TURFCLASH_E2E_SLOWER > 1 ? 1500s : 240s);
     auto unknownSince = start;
     int redTurnClicks = 0, calls = 0;
     bool back = false;
