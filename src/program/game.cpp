@@ -250,6 +250,18 @@ Window archiveGameWindow(const std::string& opening, std::string& field, std::fu
 
 namespace {
 
+void archiveDialog();
+
+}  // namespace
+
+bool archiveGameDialog() {
+    gameEnd.archived = false;
+    archiveDialog();
+    return gameEnd.archived;
+}
+
+namespace {
+
 void archiveDialog() {
     Global& g = GLOBAL;
     for (;;) {
@@ -370,7 +382,7 @@ bool endOfGame() {
     if (archivedReplay && g.gameOver && g.replayError.empty()) readGameOverRecords();
     if (endOfPlayObserver) endOfPlayObserver();
     if (panelFeed) panelFeed->endOfPlay();
-    if (g.gameOver && live()) {
+    if (g.gameOver && (live() || g.tallyInReplay)) {
         if (g.passIntercepted)
             g.passes[offenseSlot()] += 1;
         else if (g.passCompleted)
@@ -460,6 +472,7 @@ void resetGameFields() {
     fresh.screenWidth = g.screenWidth;
     fresh.screenHeight = g.screenHeight;
     fresh.replayMode = g.replayMode;
+    fresh.tallyInReplay = g.tallyInReplay;
     fresh.firstReplayPlay = g.firstReplayPlay;
     fresh.lastReplayPlay = g.lastReplayPlay;
     fresh.playsInGame = g.playsInGame;

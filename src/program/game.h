@@ -35,6 +35,9 @@ const GameEnd& lastGameEnd();
 // The " Archive Game ?" window: its opening line, then the name's field (40 characters at
 // most), SAVE (runs save) and "Exit Without Saving".
 Window archiveGameWindow(const std::string& opening, std::string& field, std::function<bool()> save);
+// The archive dialog at the end of a live game, for the game in "new game/": until it is
+// saved under a name (true) or the person chooses "Exit Without Saving" (false).
+bool archiveGameDialog();
 // While not blank, a live game that ends goes into the archive under this name at once, with
 // no archive dialog (a match's game); blank: the dialog as ever.
 void setMatchGameName(const std::string& name);

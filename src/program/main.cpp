@@ -10,6 +10,7 @@
 #include "program/game.h"
 #include "program/match_play.h"
 #include "program/network_play.h"
+#include "program/unfinished_game.h"
 #include "records/archive_ops.h"
 #include "records/boxscore.h"
 #include "records/game_files.h"
@@ -148,8 +149,11 @@ void MAIN() {
                     {"A change to the archive that was stopped half way could not be finished.",
                      "The file \"" + ARCHIVE_JOURNAL + "\" says what is left to do."},
                     1.2);
-    else
+    else {
+        // A game the program stopped in first: a match's next game would write over it.
+        offerUnfinishedGame();
         offerUnfinishedMatch();
+    }
 
     for (;;) {
         INITIAL_WINDOW();

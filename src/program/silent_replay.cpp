@@ -8,6 +8,7 @@
 #include "platform/installed.h"
 #include "program/archive_manager.h"
 #include "program/game.h"
+#include "records/boxscore.h"
 #include "records/game_files.h"
 #include "records/lines.h"
 #include "records/record_file.h"
@@ -62,17 +63,18 @@ std::string refusal(const SilentPlatform& p) {
 
 // The preparation prepareReplay makes for an archived game, for the two files of the game in
 // "new game/", without any window: false with problem set when they cannot be replayed.
-bool prepareCurrentGame(std::string& problem, bool& noPlays) {
+bool prepareCurrentGame(std::string& problem, bool& noPlays, const std::string& recordPath,
+                        const std::string& drawPath) {
     Global& g = GLOBAL;
     RecordFile& log = drawLog();
     RecordFile& record = gameRecord();
     log.close();
     record.close();
-    if (!log.open(newGamePath("rNumbers.txt"), RecordFile::Mode::Existing)) {
+    if (!log.open(drawPath, RecordFile::Mode::Existing)) {
         problem = log.error().message();
         return false;
     }
-    if (!record.open(newGamePath("game.txt"), RecordFile::Mode::Existing)) {
+    if (!record.open(recordPath, RecordFile::Mode::Existing)) {
         problem = record.error().message();
         return false;
     }
@@ -119,6 +121,10 @@ bool prepareCurrentGame(std::string& problem, bool& noPlays) {
     return true;
 }
 
+ReplayOutcome replayUnseen(const std::string& name, const std::string& recordPath,
+                           const std::string& drawPath, bool tally,
+                           const std::function<void(ReplayStep)>& observer);
+
 }  // namespace
 
 ReplayOutcome replaySilently(const std::string& name,
@@ -132,6 +138,22 @@ ReplayOutcome replayCurrentGameSilently(const std::function<void(ReplayStep)>& o
 
 ReplayOutcome replaySilently(const std::string& name, bool currentGame,
                              const std::function<void(ReplayStep)>& observer) {
+    if (!currentGame) return replayUnseen(name, {}, {}, false, observer);
+    return replayUnseen("", newGamePath("game.txt"), newGamePath("rNumbers.txt"), false, observer);
+}
+
+ReplayOutcome replayFilesSilently(const std::string& recordPath, const std::string& drawPath,
+                                  bool tally, const std::function<void(ReplayStep)>& observer) {
+    return replayUnseen("", recordPath, drawPath, tally, observer);
+}
+
+namespace {
+
+// An archived game by name, or (recordPath set) the two files of a game.
+ReplayOutcome replayUnseen(const std::string& name, const std::string& recordPath,
+                           const std::string& drawPath, bool tally,
+                           const std::function<void(ReplayStep)>& observer) {
+    const bool currentGame = !recordPath.empty();
     const Global saved = GLOBAL;
     const bool savedHashes = recordsStateHashes();  // of a game that may be running
     const ReplayControlState savedControl = replayControlState();  // of a replay being shown
@@ -156,10 +178,14 @@ ReplayOutcome replaySilently(const std::string& name, bool currentGame,
     int errorPlay = 0;
     std::string refused;
     bool noPlays = false;
-    if (currentGame ? prepareCurrentGame(refused, noPlays) : prepareReplay(name)) {
+    if (currentGame ? prepareCurrentGame(refused, noPlays, recordPath, drawPath) : prepareReplay(name)) {
         // No play is in the shown range: nothing is drawn, paced or sounded.
         g.firstReplayPlay = INT_MAX;
         g.lastReplayPlay = 0;
+        if (tally) {
+            g.tallyInReplay = true;
+            RECORD_BOXSCORE(0);
+        }
         eventObserver = [&] {
             if (observer) observer(ReplayStep::Event);
         };
@@ -198,5 +224,7 @@ ReplayOutcome replaySilently(const std::string& name, bool currentGame,
     restoreReplayControl(savedControl);
     return out;
 }
+
+}  // namespace
 
 }  // namespace tc

@@ -30,6 +30,10 @@ ReplayOutcome replaySilently(const std::string& name,
                              const std::function<void(ReplayStep)>& observer = {});
 // The same for the game in "new game/" (the game just finished, archived or not).
 ReplayOutcome replayCurrentGameSilently(const std::function<void(ReplayStep)>& observer = {});
+// The same for a game's two files wherever they are. With tally, the replay counts the box
+// score as live play does (the observer reads it at the end).
+ReplayOutcome replayFilesSilently(const std::string& recordPath, const std::string& drawPath,
+                                  bool tally, const std::function<void(ReplayStep)>& observer = {});
 // Either of the two: the archived game called name, or the current game.
 ReplayOutcome replaySilently(const std::string& name, bool currentGame,
                              const std::function<void(ReplayStep)>& observer);

@@ -117,6 +117,7 @@ struct Global {
     int playsInGame = 0;            // last completed play of the game being replayed
     bool instantReplayDone = false;
     bool replayQuit = false;        // "Quit Replay" chosen
+    bool tallyInReplay = false;     // the replay counts the box score as live play does
     bool obsoleteRecord = false;
     std::string recordLabel;        // text(12): label of the game-record line just read
     bool newDieRollTackle = false;  // the draw log carries the "new_dieRoll_tackle" marker
