@@ -357,6 +357,7 @@ bool extendGame() {
 // ---- end of the game --------------------------------------------------------------------------
 
 std::string matchGame;
+bool extendAtOnce = false;
 
 // A match's game goes into the archive under its name; on failure its files stay in
 // "new game/" and the match waits for it.
@@ -419,7 +420,10 @@ bool endOfGame() {
         if (g.replayMode) replayCompleted(false, false);
     } else if (g.replayMode && !g.instantReplayDone && !g.replayQuit) {
         g.extendRequested = false;
-        replayCompleted(false, true);
+        if (extendAtOnce)
+            g.extendRequested = true;
+        else
+            replayCompleted(false, true);
         extend = g.extendRequested;
     }
     if (extend && extendGame()) {
@@ -445,6 +449,7 @@ bool endOfGame() {
 
 const GameEnd& lastGameEnd() { return gameEnd; }
 void setMatchGameName(const std::string& name) { matchGame = rtrim(name); }
+void setExtendAtOnce(bool on) { extendAtOnce = on; }
 
 void resetGameFields() {
     Global& g = GLOBAL;

@@ -41,6 +41,9 @@ bool archiveGameDialog();
 // While not blank, a live game that ends goes into the archive under this name at once, with
 // no archive dialog (a match's game); blank: the dialog as ever.
 void setMatchGameName(const std::string& name);
+// While set, a replay of an archived game that reaches the exit it was left by is extended
+// at once, without "Replay is Completed" (a network game that goes on with a guest).
+void setExtendAtOnce(bool on);
 // Gives every game field its start-of-game value, keeping settings, the screen, the box
 // score counted so far and replay control.
 void resetGameFields();

@@ -18,6 +18,7 @@
 #include "program/callbacks.h"
 #include "program/game.h"
 #include "program/main.h"
+#include "program/unfinished_game.h"
 #include "records/archive_ops.h"
 #include "records/game_files.h"
 #include "records/lines.h"
@@ -28,6 +29,8 @@ namespace tc {
 namespace {
 
 constexpr int DEFAULT_PORT = 47147;
+// The unfinished archived games the Host window offers to extend, the most recent first.
+constexpr std::size_t EXTENDABLE_SHOWN = 4;
 // The host waits this long for its guest, the guest this long for the host's handshake and
 // greeting; the Cancel button ends the host's wait sooner.
 constexpr double GUEST_WAIT_SECONDS = 900.0;
@@ -446,7 +449,12 @@ HostSetup newHostSetup() {
     s.port = std::to_string(DEFAULT_PORT);
     s.code = newJoinCode();
     if (NetworkService* n = networkService()) s.addresses = n->addresses();
+    s.extendable = extendableGames(EXTENDABLE_SHOWN);
     return s;
+}
+
+std::string HostSetup::extending() const {
+    return game >= 2 && game - 2 < static_cast<int>(extendable.size()) ? extendable[static_cast<std::size_t>(game - 2)] : "";
 }
 
 Window hostWindow(HostSetup& s, bool& hosting) {
@@ -463,6 +471,15 @@ Window hostWindow(HostSetup& s, bool& hosting) {
         items.text("   none found: connect this computer to a network").newLine();
     for (const std::string& a : s.addresses) items.text("   " + a).newLine();
     items.newLine().text("Port:").tab().textField(&s.port, 6, false, 5).newLine(2);
+    if (!s.extendable.empty()) {
+        // A game left unfinished (a kill at either end included) goes on with the guest.
+        items.text("Game:").tab();
+        Item& game = items.add(Item::Kind::RadioGroup);
+        game.options = {"A new game"};
+        for (const std::string& name : s.extendable) game.options.push_back("Extend \"" + cutName(name, 24) + "\"");
+        game.radioVar = &s.game;
+        items.newLine(2);
+    }
     items.text("Join code:").tab().font("Courier New", 1.4, true).text(s.code).font("arial", 1.1);
     // To send it by a message of the person's own, pasted.
     items.tab().button("Copy Code", [&s] {
@@ -627,7 +644,7 @@ computer::Choice GuestPerson::next(const computer::SideView& view) {
 
 // ---- the two ends ----------------------------------------------------------------------
 
-void hostNetworkGame(int hostSide, int port, const std::string& code) {
+void hostNetworkGame(int hostSide, int port, const std::string& code, const std::string& extend) {
     NetworkService* net = networkService();
     std::string error;
     std::unique_ptr<Listener> listener = net ? net->listen(port, code, error) : nullptr;
@@ -726,20 +743,28 @@ void hostNetworkGame(int hostSide, int port, const std::string& code) {
     });
     TellingPlatform telling(desk, *guest, guestSide);
     setPlatform(&telling);
-    // As "Play a New Game" starts a game.
+    // As "Play a New Game" starts a game, or "Extend the Game" goes on with one.
     Global& g = GLOBAL;
     g.newGameRequested = true;
     g.rulesShown = g.menShown = g.replayMode = g.quitRequested = false;
-    try {
-        if (openNewGameFiles()) GAME();
-    } catch (...) {
+    const auto restore = [&] {
         setPlatform(&desk);
         gameArchivedObserver = nullptr;
+        setExtendAtOnce(false);
+    };
+    try {
+        if (extend.empty()) {
+            if (openNewGameFiles()) GAME();
+        } else if (prepareExtension(extend)) {
+            setExtendAtOnce(true);
+            GAME();
+        }
+    } catch (...) {
+        restore();
         computer::setSidePlayer(guestSide, nullptr);
         throw;
     }
-    setPlatform(&desk);
-    gameArchivedObserver = nullptr;
+    restore();
     // The guest of the moment (it may have joined again) is told the game is over.
     guest->leave(telling.gameOver().empty() ? "the host left the game" : "the game is over: " + telling.gameOver());
     computer::setSidePlayer(guestSide, nullptr);
@@ -900,11 +925,18 @@ void NETWORK_GAME() {
             platform().showModal(hostWindow(s, hosting));
             if (!hosting) return;
             const int port = portTyped(s.port);
-            if (port != 0) {
-                hostNetworkGame(s.side == 2 ? 2 : 1, port, s.code);
-                return;
+            if (port == 0) {
+                message(" Port", {"The port must be a number from 1 to 65535."});
+                continue;
             }
-            message(" Port", {"The port must be a number from 1 to 65535."});
+            const std::string extend = s.extending();
+            std::string problem;
+            if (!extend.empty() && !extendable(extend, problem)) {
+                message(" Cannot Extend", {"The archived game \"" + extend + "\" cannot be extended:", problem});
+                continue;
+            }
+            hostNetworkGame(s.side == 2 ? 2 : 1, port, s.code, extend);
+            return;
         }
     }
     if (choice == 2) {

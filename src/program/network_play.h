@@ -30,8 +30,14 @@ struct HostSetup {
     std::string port;
     std::string code;
     std::vector<std::string> addresses;
+    // Archived games that can be extended; game: 1 a new game, k + 1 extends extendable[k - 1].
+    std::vector<std::string> extendable;
+    int game = 1;
+    // The archived game to extend, "" for a new game.
+    std::string extending() const;
 };
-// Fresh values: RED, the default port, a new join code, this machine's addresses.
+// Fresh values: RED, the default port, a new join code, this machine's addresses, the
+// archived games left unfinished (the last few).
 HostSetup newHostSetup();
 // hosting: set when the person pressed "Start Hosting" (else the window was cancelled).
 Window hostWindow(HostSetup& s, bool& hosting);
@@ -49,7 +55,8 @@ std::string joinProblem(JoinSetup& s, int& port);
 
 // The two ends, once their windows were answered. Each returns to the title window with the
 // reason said in a message window when the game could not be played or ended early.
-void hostNetworkGame(int hostSide, int port, const std::string& code);
+// extend: an archived game left by an exit, replayed unseen and extended with the guest.
+void hostNetworkGame(int hostSide, int port, const std::string& code, const std::string& extend = "");
 void joinNetworkGame(const std::string& host, int port, const std::string& code);
 
 // The guest's person at this desk: each view is drawn as the field, and the bar of that moment

@@ -1,11 +1,15 @@
 #include "program/unfinished_game.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "display/messages.h"
+#include "platform/installed.h"
+#include "program/archive_manager.h"
 #include "program/game.h"
 #include "program/silent_replay.h"
 #include "records/archive_ops.h"
@@ -177,6 +181,52 @@ void offerUnfinishedGame() {
     }
     GLOBAL.gameName = paddedName("");
     archiveGameDialog();
+}
+
+std::vector<std::string> extendableGames(std::size_t most) {
+    std::vector<std::pair<fs::file_time_type, std::string>> found;
+    for (const std::string& name : listArchivedGames()) {
+        std::vector<std::string> record;
+        if (!wholeLines(archivedPath(name, "_game.txt"), record)) continue;
+        dropTrailingBlanks(record);
+        if (record.empty() || !labelled(record.back(), "exitPlay") || completedPlays(record) == 0) continue;
+        std::error_code ec;
+        found.emplace_back(fs::last_write_time(archivedPath(name, "_game.txt"), ec), name);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < found.size() && i < most; ++i) names.push_back(found[i].second);
+    return names;
+}
+
+bool extendable(const std::string& name, std::string& problem) {
+    bool exited = false;
+    const ReplayOutcome out = replaySilently(name, [&exited](ReplayStep step) {
+        if (step == ReplayStep::EndOfGame) exited = GLOBAL.exitPlay && !GLOBAL.gameOver;
+    });
+    if (!out.ok) {
+        problem = out.problem.empty() ? "It cannot be replayed." : out.problem;
+        return false;
+    }
+    if (!exited) {
+        problem = "It was won: a won game cannot be extended.";
+        return false;
+    }
+    return true;
+}
+
+bool prepareExtension(const std::string& name) {
+    // The Replay Options window is not asked: the whole game runs unseen.
+    SilentPlatform quiet;
+    Platform* const before = installedPlatform();
+    setPlatform(&quiet);
+    const bool ready = prepareReplay(name);
+    setPlatform(before);
+    if (!ready) return false;
+    Global& g = GLOBAL;
+    g.firstReplayPlay = INT_MAX;
+    g.lastReplayPlay = 0;
+    return true;
 }
 
 }  // namespace tc

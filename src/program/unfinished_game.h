@@ -5,7 +5,9 @@
 // goes on from exactly there.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tc {
 
@@ -22,5 +24,15 @@ bool closeUnfinishedGame(std::string& problem);
 
 // At start: tells the person of such a game and offers to archive it.
 void offerUnfinishedGame();
+
+// Archived games left by an exit, not won: the ones "Extend the Game" goes on with, the most
+// recently written first, at most `most` of them.
+std::vector<std::string> extendableGames(std::size_t most);
+// Whether the archived game replays to the exit it was left by; problem says why not.
+bool extendable(const std::string& name, std::string& problem);
+// Prepares the archived game's replay, unseen and without the Replay Options window, to be
+// extended at once when it reaches its exit (the game loop then goes on live). False when it
+// cannot be replayed; the files are closed then.
+bool prepareExtension(const std::string& name);
 
 }  // namespace tc

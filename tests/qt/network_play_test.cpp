@@ -33,6 +33,7 @@
 #include "program/main.h"
 #include "program/network_play.h"
 #include "program/network_serve.h"
+#include "program/silent_replay.h"
 #include "script_source.h"
 #include "state/global.h"
 #include "support/test_support.h"
@@ -375,6 +376,115 @@ TEST(NetworkPlay, TheHostWaitsForAKilledGuestWhoJoinsAgain) {
     EXPECT_NE(std::find(secondLines.begin(), secondLines.end(), "archived: rejoined"), secondLines.end());
     EXPECT_EQ(test::readFile(second / "archived games" / "rejoined_game.txt"),
               test::readFile(host / "archived games" / "rejoined_game.txt"));
+    fs::remove_all(host.parent_path());
+}
+
+// A driver process started in dir on its script.txt, its transcript to out.txt and its
+// process number to pid.txt.
+FILE* startDriver(const fs::path& dir) {
+    return popen(("cd '" + dir.string() + "' && echo $$ > pid.txt && exec '" TURFCLASH_SCRIPT_BIN
+                  "' script.txt > out.txt").c_str(), "r");
+}
+
+// Polls dir/out.txt (up to 60 s) until done(lines) holds; the lines last read.
+std::vector<std::string> awaitOutput(const fs::path& dir, const std::function<bool(const std::vector<std::string>&)>& done) {
+    std::vector<std::string> lines;
+    for (int waited = 0; waited < 60000; waited += 2) {
+        lines = linesOf(test::readFile(dir / "out.txt"));
+        if (done(lines)) break;
+        usleep(2000);
+    }
+    return lines;
+}
+
+// The host's program killed (SIGKILL) mid-game while a guest plays: at its next start this
+// program offers the game it was killed in and archives it, closed at its last whole action.
+// Its Host window then offers to extend it; a guest program joins the new host with the new
+// code, and the game goes on from where it stood to its end, archived at both ends.
+TEST(NetworkPlay, AGameTheHostWasKilledInIsExtendedWithAGuestJoiningTheNewHost) {
+    qtnet::QtNetworkService service;
+    std::string why;
+    if (!service.available(why)) GTEST_SKIP() << why;
+    const fs::path host = freshDir("killed-host");
+    const fs::path first = freshDir("killed-guest1");
+    const fs::path second = freshDir("killed-guest2");
+
+    test::writeFile(host / "script.txt", "seed 12\nautook on\ncomputer red club\ncomputer seed 3\n"
+                                         "network host 0 red\npress \"Play a New Game\"\npress \"QUIT\"\n");
+    FILE* firstHost = startDriver(host);
+    ASSERT_NE(firstHost, nullptr);
+    std::string code, port;
+    awaitOutput(host, [&](const std::vector<std::string>& lines) {
+        for (const std::string& l : lines) {
+            if (l.rfind("code: ", 0) == 0) code = l.substr(6);
+            if (l.rfind("port: ", 0) == 0) port = l.substr(6);
+        }
+        return !code.empty() && !port.empty();
+    });
+    ASSERT_EQ(code.size(), 8u);
+    test::writeFile(first / "script.txt", "computer yellow club\ncomputer seed 3\nnetwork join 127.0.0.1 " + port + " " + code + "\n");
+    FILE* firstGuest = startDriver(first);
+    ASSERT_NE(firstGuest, nullptr);
+    // Killed a dozen actions after the first play ended.
+    awaitOutput(host, [](const std::vector<std::string>& lines) {
+        int actions = 0, afterPlay = -1;
+        for (const std::string& l : lines) {
+            if (l.rfind("computer> ", 0) != 0 && l.rfind("remote> ", 0) != 0) continue;
+            ++actions;
+            if (afterPlay < 0 && l.find("Line Up For Next Play") != std::string::npos) afterPlay = actions;
+        }
+        return afterPlay >= 0 && actions >= afterPlay + 12;
+    });
+    ASSERT_EQ(::kill(std::stoi(test::readFile(host / "pid.txt")), SIGKILL), 0);
+    pclose(firstHost);
+    ::kill(std::stoi(test::readFile(first / "pid.txt")), SIGKILL);
+    pclose(firstGuest);
+    const std::vector<std::string> killed = linesOf(test::readFile(host / "new game/game.txt"));
+    ASSERT_TRUE(std::any_of(killed.begin(), killed.end(), [](const std::string& l) { return l.rfind("End Play #", 0) == 0; }));
+    ASSERT_NE(killed.back().rfind("Score", 0), 0u) << "the game ended before the kill";
+
+    const std::string newPort = std::to_string(20000 + (::getpid() + 13) % 20000);
+    std::istringstream script("seed 5\nautook on\ncomputer red club\ncomputer seed 4\n"
+                              "press \"Yes\"\nfield 1 \"stopped\"\npress \"SAVE\"\n"
+                              "press \"Network Game\"\npress \"Host\"\nfield 1 \"" + newPort + "\"\n"
+                              "radio \"Extend \"stopped\"\"\npress \"Start Hosting\"\n"
+                              "field 1 \"stopped\"\npress \"SAVE\"\npress \"Yes\"\npress \"QUIT\"\n");
+    FILE* secondGuest = nullptr;
+    bool offered = false;
+    const std::string failure = hostFromTitle(host, script, service, [&](const std::string& line) {
+        offered |= line.rfind("window \" Unfinished Game\"", 0) == 0;
+        std::string told;
+        if (!secondGuest && portAndCode(line, told)) {
+            test::writeFile(second / "script.txt", "computer yellow club\nnetwork join 127.0.0.1 " + told + "\n");
+            secondGuest = startDriver(second);
+        }
+    });
+    ASSERT_NE(secondGuest, nullptr) << "the extended game was never hosted";
+    EXPECT_EQ(WEXITSTATUS(pclose(secondGuest)), 0);
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(offered);
+
+    const std::vector<std::string> secondLines = linesOf(test::readFile(second / "out.txt"));
+    ASSERT_FALSE(secondLines.empty());
+    EXPECT_EQ(secondLines.back().rfind("end: the host ended the game: the game is over: GAME OVER", 0), 0u)
+        << secondLines.back();
+    EXPECT_NE(std::find(secondLines.begin(), secondLines.end(), "archived: stopped"), secondLines.end());
+    // The whole game: the killed record up to its last whole action, then the guest's and the
+    // host's actions to the end.
+    const std::vector<std::string> whole = linesOf(test::readFile(host / "archived games/stopped_game.txt"));
+    ASSERT_GT(whole.size(), killed.size());
+    const std::size_t kept = killed.size() - std::min<std::size_t>(killed.size(), 8);
+    EXPECT_TRUE(std::equal(killed.begin(), killed.begin() + static_cast<long>(kept), whole.begin()));
+    EXPECT_EQ(whole.back().rfind("Score", 0), 0u) << whole.back();
+    for (const char* suffix : {"_game.txt", "_rNumbers.txt", "_boxScore.txt"}) {
+        const std::string file = std::string("stopped") + suffix;
+        EXPECT_EQ(test::readFile(second / "archived games" / file), test::readFile(host / "archived games" / file)) << file;
+    }
+    const fs::path cwd = fs::current_path();
+    fs::current_path(host);
+    const ReplayOutcome replayed = replaySilently("stopped");
+    fs::current_path(cwd);
+    EXPECT_TRUE(replayed.ok) << replayed.problem;
     fs::remove_all(host.parent_path());
 }
 
