@@ -41,6 +41,19 @@ bool near(QRgb p, int r, int g, int b, int tol = 2) {
            std::abs(qBlue(p) - b) <= tol;
 }
 
+// What is not black in the rows from y1 to the image's bottom (every other column): below
+// the coin toss's region, its only button, "Start the Scrimmage".
+Rect notBlackBelow(const QImage& img, int y1) {
+    Rect r;
+    for (int y = y1; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); x += 2)
+            if (!near(img.pixel(x, y), 0, 0, 0, 10)) {
+                r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
+                r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
+            }
+    return r;
+}
+
 class RealProgram : public ::testing::Test {
 protected:
     std::string display;
@@ -215,7 +228,7 @@ protected:
 };
 
 TEST_F(RealProgram, TitleSettingsRulesANewGameAndBackOut) {
-    const int W = 1920, H = 1080;
+    const int H = 1080;
     const int bandTop = static_cast<int>(0.85 * H);
 
     // The title window: the title art with its top-left corner at (605, 273).
@@ -293,13 +306,7 @@ TEST_F(RealProgram, TitleSettingsRulesANewGameAndBackOut) {
     });
     // "Start the Scrimmage": the only thing in the strip below the region that is not black.
     {
-        Rect r;
-        for (int y = H - 150; y < H; ++y)
-            for (int x = 0; x < W; x += 2)
-                if (!near(toss.pixel(x, y), 0, 0, 0, 10)) {
-                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
-                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
-                }
+        const Rect r = notBlackBelow(toss, H - 150);
         ASSERT_FALSE(r.empty());
         click(r.cx(), r.cy());
     }
@@ -777,7 +784,7 @@ TEST_F(RealProgram, APersonPlaysAThreeGameMatchAgainstTheComputer) {
 // defense moves a man, the pass is thrown, the fullback steps back, the defense moves again, and
 // the pass falls incomplete. The guest's field shows the host's moves; then the host leaves.
 TEST_F(RealProgram, TwoProgramsPlayOnePlayOverTheNetwork) {
-    const int W = 1920, H = 1080;
+    const int H = 1080;
     const int bandTop = static_cast<int>(0.85 * H);
     const pid_t host = game;
     QImage art(QString::fromStdString(std::string(TURFCLASH_SOURCE_DIR) + "/resources/images/IW_IMAGE.bmp"));
@@ -886,13 +893,7 @@ TEST_F(RealProgram, TwoProgramsPlayOnePlayOverTheNetwork) {
     const bool redBall = d[0] > 0.5, redDefendsWest = d[1] > 0.5;
     const bool eastward = redBall ? redDefendsWest : !redDefendsWest;
     {
-        Rect r;
-        for (int y = H - 150; y < H; ++y)
-            for (int x = 0; x < W; x += 2)
-                if (!near(toss.pixel(x, y), 0, 0, 0, 10)) {
-                    r.x1 = std::min(r.x1, x), r.x2 = std::max(r.x2, x);
-                    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
-                }
+        const Rect r = notBlackBelow(toss, H - 150);
         ASSERT_FALSE(r.empty());
         click(r.cx(), r.cy());  // "Start the Scrimmage"
     }
