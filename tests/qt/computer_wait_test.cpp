@@ -2,6 +2,10 @@
 // buttons end nothing, a button he may still use ends the wait at once.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
 #include "computer/computer.h"
 #include "display/field.h"
 #include "platform/qt/qt_platform.h"
@@ -73,6 +77,31 @@ TEST_F(qtComputerWait, NoPauseStillShowsTheBar) {
     EXPECT_FALSE(platform.fieldEventFor({button("EXIT", [] { return true; })},
                                         [](int, int, int) { return false; }, 0.0));
     EXPECT_EQ(shown, 1);
+}
+
+// A bar whose time runs out while its button is held down stays until the button is let go:
+// the click a person began is the bar's (a bar built anew every slice would lose it).
+TEST_F(qtComputerWait, AButtonHeldDownWhenTheTimeIsUpKeepsTheBarForItsClick) {
+    platform.openFieldWindow(400, Rgb{0, 0, 0});
+    int left = 0;
+    platform.onWindowShown = [&](QWidget* w) {
+        QPushButton* b = findButton(w, "Leave the Game");
+        if (!b) return;
+        const QPoint at = b->rect().center();
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(b->mapToGlobal(at)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &down);
+        // Let go well after the bar's time is up.
+        QTimer::singleShot(400, b, [b, at] {
+            QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(b->mapToGlobal(at)), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(b, &up);
+        });
+    };
+    const bool ended = platform.fieldEventFor({button("Leave the Game", [&] { return ++left, true; })},
+                                              [](int, int, int) { return false; }, 0.1);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(left, 1);
 }
 
 // The computer plays both sides and a play has ended: Enter goes on from the result at once,

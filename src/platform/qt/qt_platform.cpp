@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -40,6 +41,8 @@ void fillWith(QWidget* w, QColor c) {
 }
 
 constexpr int kShadow = 5;  // offset of a window's drop shadow, in pixels
+// How often a timed bar whose button is held down looks again for its release.
+constexpr int HELD_BUTTON_RECHECK_MS = 20;
 
 QLibrary* soundModule();
 
@@ -374,12 +377,26 @@ bool QtPlatform::barWait(const std::vector<Item>& bar,
             if (!focus || focus->window() != field_.get() || keysToField_)
                 field_->setFocus(Qt::OtherFocusReason);
             announce(field_.get());
-            if (seconds >= 0)
-                QTimer::singleShot(static_cast<int>(seconds * 1000.0), &loop, [&loop, &timedOut] {
+            // A timed bar is often built again at once (a wait in slices). A button held down
+            // when the time is up keeps this bar until it is let go, so that a click whose
+            // press and release would fall on two bars is not lost.
+            QTimer timer;
+            if (seconds >= 0) {
+                timer.setSingleShot(true);
+                QObject::connect(&timer, &QTimer::timeout, &loop, [&loop, &timedOut, &timer, content] {
+                    for (const QAbstractButton* b : content->findChildren<QAbstractButton*>()) {
+                        if (b->isDown()) {
+                            timer.start(HELD_BUTTON_RECHECK_MS);
+                            return;
+                        }
+                    }
                     timedOut = true;
                     loop.exit();
                 });
+                timer.start(static_cast<int>(seconds * 1000.0));
+            }
             loop.exec();
+            timer.stop();
             field_->onKey = nullptr;
             region->onPress = nullptr;
             items.finish();
