@@ -321,6 +321,24 @@ TEST(NetworkPlay, ThisProgramHostsFromTheTitleAndRecordsTheDesksGame) {
     fs::remove_all(host.parent_path());
 }
 
+// A driver process started in dir on its script.txt, its transcript to out.txt and its
+// process number to pid.txt.
+FILE* startDriver(const fs::path& dir) {
+    return popen(("cd '" + dir.string() + "' && echo $$ > pid.txt && exec '" TURFCLASH_SCRIPT_BIN
+                  "' script.txt > out.txt").c_str(), "r");
+}
+
+// Polls dir/out.txt (up to 60 s) until done(lines) holds; the lines last read.
+std::vector<std::string> awaitOutput(const fs::path& dir, const std::function<bool(const std::vector<std::string>&)>& done) {
+    std::vector<std::string> lines;
+    for (int waited = 0; waited < 60000; waited += 2) {
+        lines = linesOf(test::readFile(dir / "out.txt"));
+        if (done(lines)) break;
+        usleep(2000);
+    }
+    return lines;
+}
+
 // The guest's program killed mid-game: this program's host says so on its bar and waits; a new
 // guest program joins with the same code and port, and the game goes on to its end, archived
 // and sent to the guest who came back.
@@ -337,8 +355,7 @@ TEST(NetworkPlay, TheHostWaitsForAKilledGuestWhoJoinsAgain) {
                               "field 1 \"rejoined\"\npress \"SAVE\"\npress \"QUIT\"\n");
     const auto start = [](const fs::path& dir, const std::string& told) {
         test::writeFile(dir / "script.txt", "computer yellow club\nnetwork join 127.0.0.1 " + told + "\n");
-        return popen(("cd '" + dir.string() + "' && echo $$ > pid.txt && exec '" TURFCLASH_SCRIPT_BIN
-                      "' script.txt > out.txt").c_str(), "r");
+        return startDriver(dir);
     };
     FILE* firstRun = nullptr;
     FILE* secondRun = nullptr;
@@ -377,24 +394,6 @@ TEST(NetworkPlay, TheHostWaitsForAKilledGuestWhoJoinsAgain) {
     EXPECT_EQ(test::readFile(second / "archived games" / "rejoined_game.txt"),
               test::readFile(host / "archived games" / "rejoined_game.txt"));
     fs::remove_all(host.parent_path());
-}
-
-// A driver process started in dir on its script.txt, its transcript to out.txt and its
-// process number to pid.txt.
-FILE* startDriver(const fs::path& dir) {
-    return popen(("cd '" + dir.string() + "' && echo $$ > pid.txt && exec '" TURFCLASH_SCRIPT_BIN
-                  "' script.txt > out.txt").c_str(), "r");
-}
-
-// Polls dir/out.txt (up to 60 s) until done(lines) holds; the lines last read.
-std::vector<std::string> awaitOutput(const fs::path& dir, const std::function<bool(const std::vector<std::string>&)>& done) {
-    std::vector<std::string> lines;
-    for (int waited = 0; waited < 60000; waited += 2) {
-        lines = linesOf(test::readFile(dir / "out.txt"));
-        if (done(lines)) break;
-        usleep(2000);
-    }
-    return lines;
 }
 
 // The host's program killed (SIGKILL) mid-game while a guest plays: at its next start this
