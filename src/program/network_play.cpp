@@ -758,6 +758,8 @@ void hostNetworkGame(int hostSide, int port, const std::string& code, const std:
         } else if (prepareExtension(extend)) {
             setExtendAtOnce(true);
             GAME();
+        } else {
+            message(" Cannot Extend", {"The archived game \"" + extend + "\" could not be opened for its replay."});
         }
     } catch (...) {
         restore();
