@@ -24,6 +24,7 @@ Choice Brain::next(const SideView& view) {
     std::mt19937_64 probe(0);
     const Global a = view.world(guessCall(view, probe));
     carrierGuessed_ = !view.offense() && a.runPlay && !a.carrierRevealed && a.playActive;
+    kindGuessed_ = !view.offense() && !view.kind() && !view.carrier() && a.playActive;
     CallGuess guess = guessCall(view, rng_);
     if (carrierGuessed_ && (style_ == Style::Pro || style_ == Style::AllPro)) {
         // The turn is planned against the likeliest carrier, so that a tackle of him is among

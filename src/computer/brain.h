@@ -26,6 +26,12 @@ namespace tc::computer {
 // parts alone: a pass (45 %) to a zone just beyond the line, or a run by a back who may carry
 // (the fast backs and the backs furthest upfield likelier). Nothing is drawn when nothing is hidden.
 CallGuess guessCall(const SideView& v, std::mt19937_64& rng);
+// How often guessCall takes a hidden kind of play for a pass.
+inline constexpr double PASS_ODDS = 0.45;
+// The worth of s for the side (evaluate) over every call that the defense cannot tell apart
+// before the kind of play is shown, as likely as guessCall draws them: a pass to the zones
+// just beyond the line, a run by each back in the play. Whatever call s holds, the same.
+double worthOverCalls(const Global& s, bool red);
 // The odds (a weight) that the offense's back `man` carries a run whose carrier is hidden,
 // from what both sides see: his position and how far the play has brought him toward the goal.
 double carrierOdds(const Global& g, int man);
@@ -85,6 +91,7 @@ private:
     std::mt19937_64 rng_;
     std::deque<Step> plan_;
     bool carrierGuessed_ = false;  // the defense is guessing the carrier of a run
+    bool kindGuessed_ = false;     // ... and the kind of play, the carrier hidden as well
 };
 
 // Tuning knobs of the look-ahead, by style (exposed for the benchmark and the tests).

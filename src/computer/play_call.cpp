@@ -40,7 +40,7 @@ CallGuess guessCall(const SideView& v, std::mt19937_64& rng) {
     else if (knownCarrier != 0 && knownCarrier != qb)
         pass = false;
     else
-        pass = unit() < 0.45;
+        pass = unit() < PASS_ODDS;
 
     if (pass) {
         guess.kind = CallKind::Pass;

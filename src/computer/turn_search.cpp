@@ -58,7 +58,51 @@ bool carrierContact(const Global& g, const Seg& seg) {
 
 }  // namespace
 
+double worthOverCalls(const Global& s, bool red) {
+    const int qb = offenseQB(s);
+    auto asCall = [&s](int holder, bool pass, int zone) {
+        Global t = s;
+        t.runPlay = !pass;
+        t.passPlay = pass;
+        t.passZone = zone;
+        t.qbSet = pass;
+        t.qbOptionsGreyed = false;
+        t.manWithBall = holder;
+        t.ballCol = s.manCol[holder];
+        t.ballRow = s.manRow[holder];
+        return t;
+    };
+    // A pass: the zone column just beyond the line (or the next one), any row.
+    const int dir = s.offenseEastward ? 1 : -1;
+    const int near = (std::clamp(s.scrimCol + dir * 3, 1, 20) - 1) / 5 + 1;
+    const int further = std::clamp(near + dir, 1, 4);
+    double pass = 0;
+    for (int zr = 1; zr <= 3; ++zr) {
+        pass += 0.65 * evaluate(asCall(qb, true, 3 * (near - 1) + zr), red);
+        pass += 0.35 * evaluate(asCall(qb, true, 3 * (further - 1) + zr), red);
+    }
+    pass /= 3;
+    double run = 0, weights = 0;
+    for (int k = 8; k <= 11; ++k) {
+        const int m = offenseMan(s, k);
+        if (!inPlay(s, m)) continue;
+        const double w = carrierOdds(s, m);
+        run += w * evaluate(asCall(m, false, 0), red);
+        weights += w;
+    }
+    return weights > 0 ? PASS_ODDS * pass + (1 - PASS_ODDS) * run / weights : pass;
+}
+
 double Brain::score(const Global& s, bool red) const {
+    // All-Pro before the kind of play is shown, the ball still hidden with an offensive back:
+    // every call counts, not just the one this world guessed, so that the turns kept for the
+    // other worlds answer a run and a pass alike. (A pass's quarterback is shown when the
+    // turn ends; only a tackle shows a run's carrier this early, and that world is its own.)
+    const bool carrierHidden = !s.carrierRevealed || (s.passPlay && s.turnNo >= 2);
+    if (style_ == Style::AllPro && kindGuessed_ && s.playActive && !s.playOver && !s.gameOver &&
+        !s.ballInAir && !s.passThrown && !s.pass && carrierHidden && s.manWithBall != 0 &&
+        isOffense(s, s.manWithBall) && positionOf(s.manWithBall) >= 8)
+        return worthOverCalls(s, red);
     // A run whose carrier the defense cannot see: the worth over every back who may carry,
     // the fast ones likelier.
     if ((style_ != Style::Pro && style_ != Style::AllPro) || !carrierGuessed_ || !s.runPlay || s.playOver || s.gameOver ||

@@ -3,6 +3,7 @@
 // equal views, and the offense sees its own call. The deciding code never reads the live game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "computer/brain.h"
 #include "computer/computer.h"
+#include "computer/evaluation.h"
 #include "computer/player.h"
 #include "computer/view.h"
 #include "match.h"
@@ -227,6 +230,34 @@ TEST_F(Fairness, TheDefensesWholeHintIsTheSameForEveryCallTheScreenAllows) {
     }
     EXPECT_GE(moves, 3);
     EXPECT_GE(compared, 6);
+}
+
+// All-Pro's defense, before the kind of play is shown, judges a position over every call it
+// cannot tell apart: the worth is the same whichever call the game holds, and lies among the
+// worths of those calls (a mean of them, not one call's alone).
+TEST_F(Fairness, TheWorthOverCallsBeforeTheBannerIsTheSameForEveryCallTheScreenAllows) {
+    int positionsSeen = 0, compared = 0, strictlyBetween = 0;
+    for (const Global& g : positions()) {
+        const Shown shown = shownToDefense(g);
+        if (!g.playActive || shown.kind || shown.carrier) continue;
+        ++positionsSeen;
+        const bool red = defenseSide(g) == 1;
+        const double worth = computer::worthOverCalls(g, red);
+        double lo = 1e18, hi = -1e18;
+        for (const auto& [call, h] : consistentCalls(g)) {
+            EXPECT_NEAR(computer::worthOverCalls(h, red), worth, 1e-9) << call;
+            const double own = computer::evaluate(h, red);
+            lo = std::min(lo, own);
+            hi = std::max(hi, own);
+            ++compared;
+        }
+        EXPECT_GE(worth, lo - 1e-9);
+        EXPECT_LE(worth, hi + 1e-9);
+        strictlyBetween += worth > lo + 1e-6 && worth < hi - 1e-6;
+    }
+    EXPECT_GE(positionsSeen, 200);
+    EXPECT_GE(compared, 2000);
+    EXPECT_GE(strictlyBetween, positionsSeen / 2);
 }
 
 // The self-play tool's random side decides from the same view: as the defense it neither
