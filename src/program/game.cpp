@@ -250,18 +250,6 @@ Window archiveGameWindow(const std::string& opening, std::string& field, std::fu
 
 namespace {
 
-void archiveDialog();
-
-}  // namespace
-
-bool archiveGameDialog() {
-    gameEnd.archived = false;
-    archiveDialog();
-    return gameEnd.archived;
-}
-
-namespace {
-
 void archiveDialog() {
     Global& g = GLOBAL;
     for (;;) {
@@ -383,7 +371,7 @@ bool endOfGame() {
     if (archivedReplay && g.gameOver && g.replayError.empty()) readGameOverRecords();
     if (endOfPlayObserver) endOfPlayObserver();
     if (panelFeed) panelFeed->endOfPlay();
-    if (g.gameOver && (live() || g.tallyInReplay)) {
+    if (g.gameOver && talliesBoxScore(g)) {
         if (g.passIntercepted)
             g.passes[offenseSlot()] += 1;
         else if (g.passCompleted)
@@ -448,6 +436,12 @@ bool endOfGame() {
 }  // namespace
 
 const GameEnd& lastGameEnd() { return gameEnd; }
+
+bool archiveGameDialog() {
+    gameEnd.archived = false;
+    archiveDialog();
+    return gameEnd.archived;
+}
 void setMatchGameName(const std::string& name) { matchGame = rtrim(name); }
 void setExtendAtOnce(bool on) { extendAtOnce = on; }
 

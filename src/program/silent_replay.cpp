@@ -121,33 +121,6 @@ bool prepareCurrentGame(std::string& problem, bool& noPlays, const std::string& 
     return true;
 }
 
-ReplayOutcome replayUnseen(const std::string& name, const std::string& recordPath,
-                           const std::string& drawPath, bool tally,
-                           const std::function<void(ReplayStep)>& observer);
-
-}  // namespace
-
-ReplayOutcome replaySilently(const std::string& name,
-                             const std::function<void(ReplayStep)>& observer) {
-    return replaySilently(name, false, observer);
-}
-
-ReplayOutcome replayCurrentGameSilently(const std::function<void(ReplayStep)>& observer) {
-    return replaySilently("", true, observer);
-}
-
-ReplayOutcome replaySilently(const std::string& name, bool currentGame,
-                             const std::function<void(ReplayStep)>& observer) {
-    if (!currentGame) return replayUnseen(name, {}, {}, false, observer);
-    return replayUnseen("", newGamePath("game.txt"), newGamePath("rNumbers.txt"), false, observer);
-}
-
-ReplayOutcome replayFilesSilently(const std::string& recordPath, const std::string& drawPath,
-                                  bool tally, const std::function<void(ReplayStep)>& observer) {
-    return replayUnseen("", recordPath, drawPath, tally, observer);
-}
-
-namespace {
 
 // An archived game by name, or (recordPath set) the two files of a game.
 ReplayOutcome replayUnseen(const std::string& name, const std::string& recordPath,
@@ -226,5 +199,25 @@ ReplayOutcome replayUnseen(const std::string& name, const std::string& recordPat
 }
 
 }  // namespace
+
+ReplayOutcome replaySilently(const std::string& name,
+                             const std::function<void(ReplayStep)>& observer) {
+    return replaySilently(name, false, observer);
+}
+
+ReplayOutcome replayCurrentGameSilently(const std::function<void(ReplayStep)>& observer) {
+    return replaySilently("", true, observer);
+}
+
+ReplayOutcome replaySilently(const std::string& name, bool currentGame,
+                             const std::function<void(ReplayStep)>& observer) {
+    if (!currentGame) return replayUnseen(name, {}, {}, false, observer);
+    return replayUnseen("", newGamePath("game.txt"), newGamePath("rNumbers.txt"), false, observer);
+}
+
+ReplayOutcome replayFilesSilently(const std::string& recordPath, const std::string& drawPath,
+                                  bool tally, const std::function<void(ReplayStep)>& observer) {
+    return replayUnseen("", recordPath, drawPath, tally, observer);
+}
 
 }  // namespace tc

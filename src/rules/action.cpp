@@ -24,10 +24,8 @@ int offenseSlot(const Global& g) { return g.redOnOffense ? 0 : 1; }
 int sideSlot(int man) { return isRed(man) ? 0 : 1; }
 // +1 when the offense attacks East.
 int offenseDirection(const Global& g) { return g.offenseEastward ? 1 : -1; }
-// The box score counts live play only.
+// Sounds and refusals are for live play only.
 bool live(const Global& g) { return !g.replayMode; }
-// The box score counts live play, and a replay that rebuilds a box score the game never wrote.
-bool tallies(const Global& g) { return !g.replayMode || g.tallyInReplay; }
 
 // The offense's quarterback has fumbled in this play: he holds the ball no more and is never
 // set again (games recorded before that mend keep their own rule).
@@ -85,7 +83,7 @@ struct PendingCounts {
 // offense kept the ball, the gain to where the ball lies (at most to a goal line) as a run or
 // a pass.
 void countFumbleEnd(Global& g, bool lost, int W, int E) {
-    if (!tallies(g)) return;
+    if (!talliesBoxScore(g)) return;
     const int f = sideSlot(g.fumbler);
     g.fumbles[f] += 1;
     if (lost) g.fumblesLost[f] += 1;
@@ -125,7 +123,7 @@ void tackleConsequences(Global& g, RulesIO& io, PendingCounts& counts) {
     g.passCompleted = false;
     g.passIntercepted = false;
     const bool sack = isSack(g, carrier);
-    if (tallies(g)) {
+    if (talliesBoxScore(g)) {
         counts.any = true;
         if (g.passPlay && !sack)
             counts.passes += 1;
@@ -159,7 +157,7 @@ void tackleConsequences(Global& g, RulesIO& io, PendingCounts& counts) {
         g.manCol[carrier] += delta * fwd;
         g.ballCol = g.manCol[carrier];
         g.ballRow = g.manRow[carrier];
-        if (tallies(g)) {
+        if (talliesBoxScore(g)) {
             const int gain = 2 * (g.ballCol - g.scrimCol) * offenseDirection(g);
             if (g.runPlay || sack) {
                 counts.runningYards += gain;
@@ -272,7 +270,7 @@ void passInFlight(Global& g, RulesIO& io) {
         } else {
             g.interceptionEvent = true;
             g.turnover = true;
-            if (tallies(g)) g.passesIntercepted[offenseSlot(g)] += 1;
+            if (talliesBoxScore(g)) g.passesIntercepted[offenseSlot(g)] += 1;
             g.manWithBall = def;
             io.resultSound("interception");
             if (both) removeMan(g, off);
@@ -284,7 +282,7 @@ void passInFlight(Global& g, RulesIO& io) {
         if (TOUCHDOWN_CHECK(g, g.ballCol)) {
             g.playOver = true;
             g.bannerText = banner("TOUCHDOWN !");
-            if (tallies(g)) {
+            if (talliesBoxScore(g)) {
                 const int o = offenseSlot(g);
                 // The game ends at the catch, before the loop marks the pass: it counts here.
                 g.passes[o] += 1;
@@ -344,7 +342,7 @@ void deadBallNoMoves(Global& g, RulesIO& io, bool inClick) {
         g.ballCol = g.manCol[carrier];
         g.ballRow = g.manRow[carrier];
         const bool sack = isSack(g, carrier);
-        if (tallies(g)) {
+        if (talliesBoxScore(g)) {
             const int o = offenseSlot(g);
             const int gain = 2 * (g.ballCol - g.scrimCol) * offenseDirection(g);
             if (g.passPlay && !sack) {
@@ -558,7 +556,7 @@ void ACTION(Global& g, RulesIO& io) {
                 g.playOver = true;
                 g.bannerText = banner("TOUCHDOWN !");
                 // The touchdown replaces the tackle's counts of this click: one play, one count.
-                if (tallies(g) && isOffense(g, m)) {
+                if (talliesBoxScore(g) && isOffense(g, m)) {
                     const int o = offenseSlot(g);
                     const int gain = g.offenseEastward ? 100 - g.scrimLine : g.scrimLine;
                     if (g.passPlay && !isSack(g, m)) {

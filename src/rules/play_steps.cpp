@@ -12,8 +12,6 @@ namespace tc {
 
 namespace {
 
-// The box score counts live play, and a replay that rebuilds a box score the game never wrote.
-bool tallies(const Global& g) { return !g.replayMode || g.tallyInReplay; }
 // Sounds of the loop: live, or in a replayed play that is shown.
 void gameSound(const Global& g, RulesIO& io, const char* name) {
     if (!g.replayMode || g.replayVisible) io.sound(name);
@@ -109,13 +107,13 @@ void END_OF_PLAY(Global& g, RulesIO& io) {
         gameSound(g, io, "turnOver_firstDown");
     } else {
         if (g.incompletePass) {
-            if (tallies(g)) g.passes[offenseSlot(g)] += 1;
+            if (talliesBoxScore(g)) g.passes[offenseSlot(g)] += 1;
             g.ballSpot = g.scrimLine;
         }
         if ((g.offenseEastward && g.ballSpot >= g.firstDownLine) ||
             (!g.offenseEastward && g.ballSpot <= g.firstDownLine)) {
             g.down = 1;
-            if (tallies(g)) g.firstDowns[offenseSlot(g)] += 1;
+            if (talliesBoxScore(g)) g.firstDowns[offenseSlot(g)] += 1;
             gameSound(g, io, "first_down");
         } else if (g.down < 4) {
             g.down += 1;

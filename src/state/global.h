@@ -208,4 +208,7 @@ extern Global GLOBAL;
 // Gives every field its start-of-program value (tests call this between cases).
 void resetGlobal();
 
+// The box score counts live play, and a replay that rebuilds a box score the game never wrote.
+inline bool talliesBoxScore(const Global& g) { return !g.replayMode || g.tallyInReplay; }
+
 }  // namespace tc
